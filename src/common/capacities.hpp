@@ -1,0 +1,24 @@
+// Capacities of the fixed tables shared by the passes.
+#pragma once
+
+namespace zvk {
+
+inline constexpr int kLineColumns = 128;       // columns of an input line
+inline constexpr int kMaxInputLines = 3999;    // lines the loader accepts
+inline constexpr int kLineSlots = 4000;        // entries of the line-length table
+inline constexpr int kTextCapacity = 65536;    // characters of stored line text
+inline constexpr int kMaxJobName = 44;         // characters of a job name
+inline constexpr int kMaxStaves = 12;          // staves (and voices) of a score
+inline constexpr int kMidiTracks = 13;         // MIDI track buffers 0..12
+inline constexpr int kMidiSegments = 60;       // output segments per MIDI track
+inline constexpr int kMaxMacros = 20;          // macros per piece
+inline constexpr int kMaxBars = 3998;          // bars of a piece
+inline constexpr int kBarSlots = 3999;         // entries of the per-bar tables
+inline constexpr int kMaxSystems = 127;        // systems of a piece
+inline constexpr int kSystemSlots = 128;       // entries of the per-system tables
+inline constexpr int kMaxPages = 40;           // pages of a piece
+inline constexpr int kMaxOutPath = 39;         // characters of the output directory
+inline constexpr int kNotesPerVoice = 200;     // notes of a voice in one block
+inline constexpr int kMaxBarsPerBlock = 15;    // bars of one input block
+
+}  // namespace zvk

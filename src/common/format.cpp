@@ -1,0 +1,86 @@
+// Number formatting and float-to-integer conversions.
+#include "common/format.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/console.hpp"
+#include "common/stop.hpp"
+
+namespace zvk {
+
+namespace {
+
+std::string rightAlign(const std::string& text, int w) {
+    if (static_cast<int>(text.size()) > w) return std::string(w > 0 ? w : 0, '*');
+    return std::string(w - text.size(), ' ') + text;
+}
+
+[[noreturn]] void conversionOutOfRange(const char* what) {
+    printl(std::string("Value out of range for ") + what);
+    stop1();
+}
+
+bool fitsInt(float value) {
+    // Every float below 2^31 in magnitude converts; 2^31 itself does not.
+    return std::isfinite(value) && value >= -2147483648.0f && value < 2147483648.0f;
+}
+
+}  // namespace
+
+std::string fmtInt(long long value, int w) {
+    return rightAlign(std::to_string(value), w);
+}
+
+std::string fmtFixed(float value, int w, int d) {
+    char buf[128];
+    if (!std::isfinite(value) || d < 0 || d > 60) return std::string(w > 0 ? w : 0, '*');
+    std::snprintf(buf, sizeof buf, "%#.*f", d, static_cast<double>(value));
+    std::string text = buf;
+    if (static_cast<int>(text.size()) == w + 1) {
+        if (text.rfind("0.", 0) == 0) {
+            text.erase(0, 1);
+        } else if (text.rfind("-0.", 0) == 0) {
+            text.erase(1, 1);
+        }
+    }
+    return rightAlign(text, w);
+}
+
+std::string fmtExp(float value, int w, int d) {
+    char buf[64];
+    if (!std::isfinite(value)) return std::string(w > 0 ? w : 0, '*');
+    std::snprintf(buf, sizeof buf, "%.*E", d, static_cast<double>(value));
+    return rightAlign(buf, w);
+}
+
+std::string fmtFree(float value) {
+    char buf[64];
+    for (int prec = 1; prec <= 9; ++prec) {
+        std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    return buf;
+}
+
+int digitCount(long long value) {
+    int n = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++n;
+    }
+    return n;
+}
+
+int nearestInt(float value, const char* what) {
+    if (!fitsInt(value)) conversionOutOfRange(what);
+    return static_cast<int>(std::lroundf(value));
+}
+
+int truncInt(float value, const char* what) {
+    if (!fitsInt(value)) conversionOutOfRange(what);
+    return static_cast<int>(value);
+}
+
+}  // namespace zvk

@@ -1,0 +1,36 @@
+// Number formatting for every text the program writes, and the two
+// float-to-integer conversions.
+#pragma once
+
+#include <string>
+
+namespace zvk {
+
+// Integer right-aligned in w columns; w stars when it does not fit.
+std::string fmtInt(long long value, int w);
+
+// Real with d decimals right-aligned in w columns, rounded from the float's
+// exact value as printf's "%.*f" rounds. When the text is exactly one column
+// too wide and has a "0" before the point, that zero is dropped (0.5 in 3
+// columns with 2 decimals is ".50"); otherwise a text that does not fit is
+// w stars.
+std::string fmtFixed(float value, int w, int d);
+
+// Real in exponent form with one digit before the point and d decimals
+// ("1.23457E+01"), right-aligned in w columns; w stars when it does not fit.
+std::string fmtExp(float value, int w, int d);
+
+// A float in the shortest free-format text that reads back as the same float.
+std::string fmtFree(float value);
+
+// Number of decimal digits of a non-negative integer (1 for 0).
+int digitCount(long long value);
+
+// Nearest integer, halves away from zero. The value must lie in the range of
+// int; outside it the run ends with a message naming `what`.
+int nearestInt(float value, const char* what = "a number");
+
+// Integer part, truncated toward zero, with the same range check.
+int truncInt(float value, const char* what = "a number");
+
+}  // namespace zvk

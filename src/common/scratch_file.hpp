@@ -1,0 +1,46 @@
+// Scratch files: sequential text records kept in memory that vanish when
+// closed. Values pass through their text form, as they would through a file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zvk {
+
+class ScratchFile {
+public:
+    // Opens a new, empty scratch file (dropping any earlier contents).
+    void open();
+    bool isOpen() const { return open_; }
+
+    // Writes one record at the current position; records after it are
+    // dropped, as in a sequential file.
+    void write(const std::string& record);
+    void rewind() { pos_ = 0; }
+    // Steps back one record (no effect at the start).
+    void backspace();
+    // Reads the next record; false at the end of the file.
+    bool readRecord(std::string& record);
+    // One free-format read: starts at the next record and takes n
+    // blank- or comma-separated values, going on to later records as needed;
+    // the rest of the last record used is skipped. False when the file ends
+    // before n values were found (the position is then at the end).
+    bool readValues(int n, std::vector<std::string>& values);
+    // Closes the file, which deletes it.
+    void close();
+
+    bool atEnd() const { return pos_ >= records_.size(); }
+    const std::vector<std::string>& records() const { return records_; }
+
+private:
+    std::vector<std::string> records_;
+    std::size_t pos_ = 0;
+    bool open_ = false;
+};
+
+// Free-format conversions of a value read by readValues; both end the run
+// with a message when the text is no number of that kind.
+int freeInt(const std::string& token);
+float freeReal(const std::string& token);
+
+}  // namespace zvk

@@ -1,0 +1,78 @@
+// Fixed-capacity tables indexed as the program counts (from 1, or from 0),
+// with every access checked: an index past the capacity ends the run with a
+// message naming the table instead of touching memory outside it.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+
+namespace zvk {
+
+// A table's name, given as a template argument ("lenline").
+template <std::size_t N>
+struct TableName {
+    char text[N];
+    constexpr TableName(const char (&s)[N]) { std::copy_n(s, N, text); }
+};
+
+// Prints which table overflowed and ends the run with status 1.
+[[noreturn]] void tableOverflow(const char* name, long index, long lo, long hi);
+
+template <class T, int Lo, int Hi, TableName Name>
+class Table {
+public:
+    static constexpr int lo = Lo;
+    static constexpr int hi = Hi;
+    static constexpr int capacity = Hi - Lo + 1;
+
+    constexpr Table() = default;
+    constexpr Table(std::initializer_list<T> init) {
+        std::copy_n(init.begin(), std::min<std::size_t>(init.size(), capacity), cells_.begin());
+    }
+
+    T& operator()(int i) {
+        if (i < Lo || i > Hi) tableOverflow(Name.text, i, Lo, Hi);
+        return cells_[static_cast<std::size_t>(i - Lo)];
+    }
+    const T& operator()(int i) const {
+        if (i < Lo || i > Hi) tableOverflow(Name.text, i, Lo, Hi);
+        return cells_[static_cast<std::size_t>(i - Lo)];
+    }
+
+    static constexpr bool holds(int i) { return i >= Lo && i <= Hi; }
+    void fill(const T& value) { cells_.fill(value); }
+    static Table filled(const T& value) {
+        Table t;
+        t.fill(value);
+        return t;
+    }
+    static constexpr const char* name() { return Name.text; }
+
+private:
+    std::array<T, capacity> cells_{};
+};
+
+template <class T, int Lo1, int Hi1, int Lo2, int Hi2, TableName Name>
+class Table2 {
+public:
+    static constexpr int rows = Hi1 - Lo1 + 1;
+    static constexpr int cols = Hi2 - Lo2 + 1;
+
+    T& operator()(int i, int j) { return cells_[index(i, j)]; }
+    const T& operator()(int i, int j) const { return cells_[index(i, j)]; }
+
+    void fill(const T& value) { cells_.fill(value); }
+    static constexpr const char* name() { return Name.text; }
+
+private:
+    static std::size_t index(int i, int j) {
+        if (i < Lo1 || i > Hi1) tableOverflow(Name.text, i, Lo1, Hi1);
+        if (j < Lo2 || j > Hi2) tableOverflow(Name.text, j, Lo2, Hi2);
+        return static_cast<std::size_t>(i - Lo1) * cols + static_cast<std::size_t>(j - Lo2);
+    }
+    std::array<T, static_cast<std::size_t>(rows) * cols> cells_{};
+};
+
+}  // namespace zvk

@@ -1,0 +1,52 @@
+// Input lines and small text routines.
+#include "common/text.hpp"
+
+#include <algorithm>
+
+#include "common/console.hpp"
+#include "common/stop.hpp"
+
+namespace zvk {
+
+void Line::assign(std::string_view text) {
+    cols_.assign(kLineColumns, ' ');
+    cols_.replace(0, std::min<std::size_t>(text.size(), kLineColumns), text.substr(0, kLineColumns));
+}
+
+std::string Line::cols(int a, int b) const {
+    if (a < 1) a = 1;
+    if (b > kLineColumns) b = kLineColumns;
+    if (b < a) return {};
+    return cols_.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1));
+}
+
+int lenstr(std::string_view text, int n) {
+    int limit = std::min<int>(n, static_cast<int>(text.size()));
+    for (int i = limit; i >= 1; --i) {
+        if (text[static_cast<std::size_t>(i - 1)] != ' ') return i;
+    }
+    return 0;
+}
+
+char upcaseq(char lower) {
+    int code = static_cast<unsigned char>(lower);
+    if (code < 61 || code > 121) {
+        consoleLine(std::string("Warning, upcaseq was called with improper argument: ") + lower);
+        stopAfterFailure();
+    }
+    return static_cast<char>(code - 32);
+}
+
+std::string padTo(std::string_view text, int n) {
+    std::string out(text.substr(0, static_cast<std::size_t>(n)));
+    out.resize(static_cast<std::size_t>(n), ' ');
+    return out;
+}
+
+std::string padAtLeast(std::string_view text, int n) {
+    std::string out(text);
+    if (static_cast<int>(out.size()) < n) out.resize(static_cast<std::size_t>(n), ' ');
+    return out;
+}
+
+}  // namespace zvk

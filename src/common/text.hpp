@@ -1,0 +1,48 @@
+// The 128-column input line and the small text routines of both passes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/capacities.hpp"
+
+namespace zvk {
+
+// One blank-padded input line of 128 columns, counted from 1. Any column
+// outside 1..128 reads as a blank, so a look-ahead past the end of the line
+// never sees the next line.
+class Line {
+public:
+    Line() : cols_(kLineColumns, ' ') {}
+    explicit Line(std::string_view text) : Line() { assign(text); }
+
+    // Blank-pads or cuts the text to 128 columns.
+    void assign(std::string_view text);
+    char operator()(int col) const { return col >= 1 && col <= kLineColumns ? cols_[col - 1] : ' '; }
+    // Columns a to b (both inside 1..128), as a string.
+    std::string cols(int a, int b) const;
+    const std::string& str() const { return cols_; }
+    bool operator==(const Line& other) const { return cols_ == other.cols_; }
+
+private:
+    std::string cols_;
+};
+
+// Position of the last character other than a blank among the first n
+// characters of the text; 0 when they are all blank.
+int lenstr(std::string_view text, int n);
+inline int lenstr(std::string_view text) { return lenstr(text, static_cast<int>(text.size())); }
+
+// The character with the given code (its low eight bits).
+inline char chax(int code) { return static_cast<char>(code & 0xff); }
+
+// The upper-case letter of a lower-case note letter.
+char upcaseq(char lower);
+
+// The text blank-padded (or cut) to n characters.
+std::string padTo(std::string_view text, int n);
+
+// The text blank-padded to at least n characters (never cut).
+std::string padAtLeast(std::string_view text, int n);
+
+}  // namespace zvk

@@ -1,0 +1,63 @@
+// The loader of the line buffer.
+#include "driver/input_loader.hpp"
+
+#include <string>
+
+#include "common/capacities.hpp"
+#include "common/console.hpp"
+#include "common/records/inbuff.hpp"
+#include "common/stop.hpp"
+#include "common/text.hpp"
+
+namespace zvk {
+
+namespace {
+
+// Splits off the next line of the content; false at its end.
+bool nextLine(std::string_view content, std::size_t& pos, std::string_view& line) {
+    if (pos >= content.size()) return false;
+    std::size_t end = content.find('\n', pos);
+    if (end == std::string_view::npos) end = content.size();
+    line = content.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    pos = end + 1;
+    return true;
+}
+
+void storeLine(std::string_view text, int lineNumber) {
+    if (static_cast<int>(text.size()) > kLineColumns) {
+        printl("Warning: input line " + std::to_string(lineNumber) +
+               " is longer than 128 characters; the rest of it is ignored");
+        text = text.substr(0, kLineColumns);
+    }
+    int length = lenstr(text);
+    if (length == 0) {
+        text = " ";
+        length = 1;
+    }
+    if (inbuff.ibufpos + length > kTextCapacity) {
+        printl("Too many characters in input file");
+        stop1();
+    }
+    inbuff.lenline(lineNumber) = static_cast<std::int16_t>(length);
+    for (int i = 0; i < length; ++i) inbuff.buftext(inbuff.ibufpos + 1 + i) = text[static_cast<std::size_t>(i)];
+    inbuff.ibufpos += length;
+}
+
+}  // namespace
+
+void loadLineBuffer(std::string_view content) {
+    inbuff.ibufpos = 0;
+    std::size_t pos = 0;
+    std::string_view text;
+    for (inbuff.inextln = 1; nextLine(content, pos, text); ++inbuff.inextln) {
+        if (inbuff.inextln > kMaxInputLines) {
+            printl("Too many lines in input file");
+            stop1();
+        }
+        storeLine(text, inbuff.inextln);
+    }
+    inbuff.nbuflines = inbuff.inextln - 1;
+}
+
+}  // namespace zvk

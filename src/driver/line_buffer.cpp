@@ -1,0 +1,105 @@
+// Line fetch, macro playback and the character readers.
+#include "driver/line_buffer.hpp"
+
+#include "common/records/inbuff.hpp"
+#include "common/records/macro_state.hpp"
+#include "common/records/pass1_state.hpp"
+#include "common/records/pass2_state.hpp"
+#include "driver/macros.hpp"
+
+namespace zvk {
+
+namespace {
+
+// Stored line k as text; its start in buftext is given.
+std::string storedText(int start, int length) {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(length));
+    for (int i = 1; i <= length; ++i) text.push_back(inbuff.buftext(start + i));
+    return text;
+}
+
+// One line of the macro being played; false after its last line.
+bool playbackLine(Line& line) {
+    const int n = commac.imacro;
+    int start;
+    if (c1ommac.iplayln == c1ommac.macbegln(n)) {
+        start = c1ommac.macbegpos(n);
+        c1ommac.iplaypos = c1ommac.macbegpos(n) - c1ommac.macbegcol(n);
+    } else {
+        if (c1ommac.iplayln > c1ommac.macendln(n)) {
+            commac.playmacro = false;
+            commac.macended = true;
+            return false;
+        }
+        c1ommac.iplaypos += inbuff.lenline(c1ommac.iplayln - 1);
+        start = c1ommac.iplaypos + 1;
+    }
+    const int end = c1ommac.iplayln == c1ommac.macendln(n)
+                        ? c1ommac.macendpos(n)
+                        : c1ommac.iplaypos + inbuff.lenline(c1ommac.iplayln);
+    if (end < start) {
+        line.assign(" ");
+    } else {
+        line.assign(storedText(start - 1, end - start + 1));
+    }
+    ++c1ommac.iplayln;
+    return true;
+}
+
+enum class Pass { first, second };
+
+bool readChar(Pass pass, Line& line, int& icolumn, char& readchq) {
+    if (icolumn >= kLineColumns) {
+        bool& endFlag = pass == Pass::first ? c1omget.inputend1 : comget.endinput;
+        const bool got = read10(line, endFlag);
+        if (!got && !commac.macended) return false;
+        if (commac.macended) {
+            commac.macended = false;
+            icolumn = commac.icolsave;
+            line = commac.linesave;
+        } else {
+            icolumn = 0;
+            if (pass == Pass::first && !commac.playmacro) ++c1omget.nlineinp;
+        }
+        if (commac.recmacro) {
+            int ndxmacend = 0;
+            if (pass == Pass::first) {
+                m1rec1(line, icolumn, ndxmacend);
+            } else {
+                mrec1(line, icolumn, ndxmacend);
+            }
+        }
+    }
+    ++icolumn;
+    readchq = line(icolumn);
+    return true;
+}
+
+}  // namespace
+
+bool getbuf(Line& line) {
+    if (inbuff.inextln < 1 || inbuff.inextln > inbuff.nbuflines) return false;
+    const int length = inbuff.lenline(inbuff.inextln);
+    line.assign(storedText(inbuff.ibufpos, length));
+    inbuff.ibufpos += length;
+    ++inbuff.inextln;
+    return true;
+}
+
+bool read10(Line& line, bool& isinend) {
+    if (commac.playmacro) return playbackLine(line);
+    if (inbuff.inextln <= inbuff.nbuflines) return getbuf(line);
+    isinend = true;
+    return false;
+}
+
+bool g1etchar(Line& line, int& icolumn, char& readchq) {
+    return readChar(Pass::first, line, icolumn, readchq);
+}
+
+bool getchar(Line& line, int& icolumn, char& readchq) {
+    return readChar(Pass::second, line, icolumn, readchq);
+}
+
+}  // namespace zvk

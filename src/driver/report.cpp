@@ -1,0 +1,77 @@
+// Progress items, error report and error record.
+#include "driver/report.hpp"
+
+#include <fstream>
+#include <string>
+
+#include "common/console.hpp"
+#include "common/format.hpp"
+#include "common/records/pass1_state.hpp"
+
+namespace zvk {
+
+void outbar(int ibardisp, int& ncolcons) {
+    const int nd = digitCount(ibardisp < 0 ? -static_cast<long long>(ibardisp) : ibardisp) + 1;
+    const std::string item = "  Bar" + fmtInt(ibardisp, nd);
+    if (ncolcons + nd + 5 > 79) {
+        consoleWrite("\n");
+        logWrite("\n");
+        ncolcons = nd + 5;
+    } else {
+        ncolcons += nd + 5;
+    }
+    consoleWrite(item);
+    logWrite(item);
+}
+
+void writeErrorRecord(int lineShown) {
+    std::ofstream record(io().errRecordPath, std::ios::trunc);
+    if (record) record << fmtInt(lineShown, 6) << '\n';
+}
+
+void errmsg(const Line& line, int icolumn, int ibarerr, std::string_view errtextq) {
+    if (icolumn < 1) icolumn = 1;
+    if (icolumn > kLineColumns) icolumn = kLineColumns;
+    std::string shown;
+    int k;
+    if (icolumn <= 78) {
+        shown = line.cols(1, 78);
+        k = icolumn;
+    } else {
+        shown = "... " + line.cols(55, kLineColumns);
+        k = icolumn - 50;
+    }
+    consoleWrite("\n");
+
+    const int n = c1omget.nlineinp;
+    const int spliced = c1omget.ninclines;
+    const int first = c1omget.lineincl;
+    const int count = c1omget.nincllast;
+    int barShown = ibarerr;
+    int lineShown = n;
+    if (spliced > 0 && n >= first && n <= first + count - 1) {
+        barShown = 0;
+        lineShown = n - first + 1;
+        printl("ERROR in include file named above, description given below");
+    } else if (spliced > 0) {
+        lineShown = n > first + count - 1 ? n - spliced : n - (spliced - count);
+    }
+    writeErrorRecord(lineShown);
+
+    const std::size_t bang = errtextq.find('!');
+    const std::string_view message = bang == std::string_view::npos ? errtextq : errtextq.substr(0, bang);
+    const std::string report = "\n ERROR in line " + std::to_string(lineShown) + ", bar " +
+                               std::to_string(barShown) + " " + std::string(message) + "\n";
+    const std::string above = std::string(static_cast<std::size_t>(k), ' ') + "v\n";
+    const std::string below = std::string(static_cast<std::size_t>(k), ' ') + "^\n";
+    consoleWrite(report);
+    logWrite(report);
+    consoleWrite(above);
+    logWrite(above);
+    consoleWrite(" " + shown + "\n");
+    logWrite(" " + shown + "\n");
+    consoleWrite(below);
+    logWrite(below);
+}
+
+}  // namespace zvk

@@ -1,0 +1,203 @@
+// The run driver, as a list of named steps.
+#include "driver/run_driver.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "common/capacities.hpp"
+#include "common/console.hpp"
+#include "common/records/constant_tables.hpp"
+#include "common/records/inbuff.hpp"
+#include "common/records/macro_state.hpp"
+#include "common/records/midi_store.hpp"
+#include "common/records/pass1_state.hpp"
+#include "common/records/pass2_state.hpp"
+#include "common/stop.hpp"
+#include "common/text.hpp"
+#include "common/version.hpp"
+#include "driver/input_loader.hpp"
+#include "driver/midi_channels.hpp"
+#include "midi/midi_file.hpp"
+#include "pass1/pass1_driver.hpp"
+#include "pass2/pass2_driver.hpp"
+
+namespace zvk {
+
+namespace {
+
+constexpr int kMaxIterations = 200;
+
+// The driver's own state for one run.
+struct RunState {
+    std::string jobnameq;
+    int lenjob = 0;
+    std::string infileq;
+    bool isoptim = false;
+    bool isfirst = true;
+    int ncalls = 0;
+    int nsyst = 0;
+    SystemTable nbarpsys;
+    StretchTable stretchsys;
+    std::ofstream logFile;
+};
+
+[[noreturn]] void refuse(const std::string& message) {
+    consoleLine(message);
+    stop1();
+}
+
+// Length of a job name: the position of its last non-blank character.
+std::string checkedName(const std::string& raw) {
+    std::string name = raw.substr(0, static_cast<std::size_t>(lenstr(raw)));
+    for (const char* ext : {".zvk", ".ZVK"}) {
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ext) == 0) {
+            name.resize(name.size() - 4);
+            break;
+        }
+    }
+    if (static_cast<int>(name.size()) > kMaxJobName) refuse("Jobname is too long. Try again.");
+    if (lenstr(name) == 0) refuse("No was jobname entered. Try again.");
+    return name;
+}
+
+bool fileExists(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::exists(name, ec);
+}
+
+void findInputFile(RunState& run) {
+    const std::string lower = run.jobnameq + ".zvk";
+    const std::string upper = run.jobnameq + ".ZVK";
+    if (fileExists(lower)) {
+        run.infileq = lower;
+    } else if (fileExists(upper)) {
+        run.infileq = upper;
+    } else {
+        refuse("Cannot find file " + padAtLeast(lower, 47));
+    }
+}
+
+void openLog(RunState& run) {
+    const std::string name = run.jobnameq + ".zvl";
+    run.logFile.open(name, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!run.logFile) refuse("Cannot create the log file " + name);
+    io().log = &run.logFile;
+}
+
+void printBanner(const RunState& run) {
+    printl(std::string("This is ZVK, Version ") + kVersion + ", " + kReleaseDate);
+    printl("Opening " + padAtLeast(run.infileq, 47));
+}
+
+void loadInput(const RunState& run) {
+    std::ifstream in(run.infileq, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(run.infileq, ec)) {
+        printl("Cannot read file " + run.infileq);
+        stop1();
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) {
+        printl("Cannot read file " + run.infileq);
+        stop1();
+    }
+    loadLineBuffer(content.str());
+}
+
+void writeMidiFile(const RunState& run) {
+    const std::string name = run.jobnameq + ".mid";
+    std::ofstream midiFile(name, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!midiFile) {
+        printl("Cannot create the MIDI file " + name);
+        stop1();
+    }
+    printl(" ");
+    printl("Writing " + name);
+    writemidi(run.jobnameq, run.lenjob, midiFile);
+}
+
+// A normal run: pass 1, track assignment, pass 2, MIDI file.
+void runPasses(RunState& run) {
+    for (int iteration = 1; iteration <= kMaxIterations; ++iteration) {
+        if (run.isoptim) printl("Starting an iteration");
+        zvka(run.jobnameq, run.lenjob, run.isfirst, run.nsyst, run.nbarpsys, run.isoptim);
+        if (run.isoptim) {
+            printl("Line-break optimisation is not built yet");
+            stop1();
+        }
+        if (commidi.ismidion) assignMidiChannels(a1ll.nv1);
+        zvkb(true, run.stretchsys, run.ncalls, run.isoptim);
+        if (commidi.ismidion) writeMidiFile(run);
+        return;
+    }
+}
+
+}  // namespace
+
+std::string takeJobName(const std::vector<std::string>& args, bool& isoptim) {
+    if (args.empty()) {
+        consoleLine("You could have entered a jobname on the command line,");
+        consoleLine("      but you may enter one now:");
+        std::string answer;
+        readInputLine(answer);
+        return checkedName(answer);
+    }
+    if (args.size() == 2) {
+        checkedName(args[0]);
+        if (args[0].substr(0, static_cast<std::size_t>(lenstr(args[0]))) != "-o")
+            refuse("Illegal option on command line");
+        isoptim = true;
+        return checkedName(args[1]);
+    }
+    return checkedName(args[0]);
+}
+
+void resetAllRecords() {
+    inbuff = Inbuff{};
+    commac = Commac{};
+    c1ommac = C1ommac{};
+    a1ll = A1ll{};
+    c1omget = C1omget{};
+    c1omnotes = C1omnotes{};
+    comkeys = Comkeys{};
+    commus = Commus{};
+    comget = Comget{};
+    cblock = Cblock{};
+    compage = Compage{};
+    comdyn = Comdyn{};
+    combmh = Combmh{};
+    spfacs = Spfacs{};
+    comtitl = Comtitl{};
+    cominbot = Cominbot{};
+    comstart = Comstart{};
+    comkbdrests = Comkbdrests{};
+    comtrans = Comtrans{};
+    comtol = Comtol{};
+    setMidiStartValues();
+}
+
+int runMain(const std::vector<std::string>& args) {
+    RunState run;
+    int status = 0;
+    try {
+        setMidiStartValues();
+        commus.musicsize = 0;
+        run.jobnameq = takeJobName(args, run.isoptim);
+        run.lenjob = static_cast<int>(run.jobnameq.size());
+        findInputFile(run);
+        openLog(run);
+        printBanner(run);
+        loadInput(run);
+        runPasses(run);
+    } catch (const RunStop& stop) {
+        status = stop.status;
+    }
+    io().flush();
+    io().log = nullptr;
+    return status;
+}
+
+}  // namespace zvk

@@ -1,0 +1,82 @@
+// Number formatting: fixed, exponent and integer fields.
+#include <gtest/gtest.h>
+
+#include "common/format.hpp"
+#include "support/harness.hpp"
+
+namespace zvk {
+namespace {
+
+struct FixedCase {
+    float value;
+    int w;
+    int d;
+    const char* text;
+};
+
+class FixedField : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(FixedField, FormatsAsExpected) {
+    const FixedCase& c = GetParam();
+    EXPECT_EQ(fmtFixed(c.value, c.w, c.d), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixedField,
+    ::testing::Values(FixedCase{0.125f, 5, 2, " 0.12"},      // ties to even on the exact value
+                      FixedCase{0.375f, 5, 2, " 0.38"},
+                      FixedCase{-0.04f, 4, 1, "-0.0"},
+                      FixedCase{0.5f, 3, 2, ".50"},          // leading zero dropped when one short
+                      FixedCase{-0.5f, 4, 2, "-.50"},
+                      FixedCase{0.5f, 2, 2, "**"},
+                      FixedCase{1.5f, 3, 2, "***"},          // no zero to drop
+                      FixedCase{12.345678f, 10, 5, "  12.34568"},
+                      FixedCase{1000.0f, 10, 5, "1000.00000"},
+                      FixedCase{-100.0f, 10, 5, "-100.00000"},
+                      FixedCase{3.0f, 4, 0, "  3."}));
+
+TEST(ExpField, OneDigitBeforeThePoint) {
+    EXPECT_EQ(fmtExp(12.345678f, 12, 5), " 1.23457E+01");
+    EXPECT_EQ(fmtExp(0.5f, 12, 3), "   5.000E-01");
+    EXPECT_EQ(fmtExp(0.0f, 12, 3), "   0.000E+00");
+    EXPECT_EQ(fmtExp(-1234.5f, 12, 5), "-1.23450E+03");
+    EXPECT_EQ(fmtExp(-1234.5f, 11, 5), "***********");
+}
+
+TEST(IntField, RightAlignedOrStars) {
+    EXPECT_EQ(fmtInt(0, 6), "     0");
+    EXPECT_EQ(fmtInt(-42, 4), " -42");
+    EXPECT_EQ(fmtInt(12345, 4), "****");
+}
+
+TEST(FreeForm, ReadsBackAsTheSameFloat) {
+    for (float v : {0.1f, 524.0f, 1.0f / 3.0f, -2.714f, 1e-7f}) {
+        EXPECT_EQ(std::stof(fmtFree(v)), v) << fmtFree(v);
+    }
+    EXPECT_EQ(fmtFree(524.0f), "524");
+}
+
+TEST(Conversions, NearestRoundsHalvesAwayFromZero) {
+    EXPECT_EQ(nearestInt(2.5f), 3);
+    EXPECT_EQ(nearestInt(-2.5f), -3);
+    EXPECT_EQ(nearestInt(2.4999f), 2);
+    EXPECT_EQ(truncInt(-2.9f), -2);
+    EXPECT_EQ(truncInt(2.9f), 2);
+}
+
+TEST(Conversions, OutOfRangeEndsTheRun) {
+    test::Harness h;
+    EXPECT_EQ(test::stopStatus([] { nearestInt(3e9f, "the pickup"); }), 1);
+    EXPECT_EQ(h.console(), " Value out of range for the pickup\n");
+    EXPECT_EQ(test::stopStatus([] { truncInt(-3e9f); }), 1);
+}
+
+TEST(DigitCount, CountsDecimalDigits) {
+    EXPECT_EQ(digitCount(0), 1);
+    EXPECT_EQ(digitCount(9), 1);
+    EXPECT_EQ(digitCount(10), 2);
+    EXPECT_EQ(digitCount(3999), 4);
+}
+
+}  // namespace
+}  // namespace zvk
