@@ -1,0 +1,11 @@
+// The scratch files that pass data from one part of a run to another.
+#pragma once
+
+#include "common/scratch_file.hpp"
+
+namespace zvk {
+
+inline ScratchFile handoverFile;    // the first pass's layout, read by the second pass
+inline ScratchFile figuresFlagFile; // one record: figure drops on (1) or off (0)
+
+}  // namespace zvk
