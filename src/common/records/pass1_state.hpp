@@ -3,11 +3,13 @@
 
 #include "common/capacities.hpp"
 #include "common/table.hpp"
+#include "common/text.hpp"
 
 namespace zvk {
 
 // Note counts and reading state of the first pass.
 struct A1ll {
+    Line srclineq;     // the first pass's current input line
     int icol1 = 128;   // column of the current line (128: fetch a new line)
     int nv1 = 0;       // staves
     int mtrnread = 0;  // meter numerator for timing
