@@ -1,0 +1,44 @@
+// Checked fixed-capacity tables.
+#include <gtest/gtest.h>
+
+#include "common/table.hpp"
+#include "support/harness.hpp"
+
+namespace zvk {
+namespace {
+
+TEST(Table, IndexesFromItsLowerBound) {
+    Table<int, 0, 12, "imidi"> zeroBased;
+    Table<int, 1, 3, "three"> oneBased{7, 8, 9};
+    zeroBased(0) = 5;
+    zeroBased(12) = 6;
+    EXPECT_EQ(zeroBased(0), 5);
+    EXPECT_EQ(zeroBased(12), 6);
+    EXPECT_EQ(oneBased(1), 7);
+    EXPECT_EQ(oneBased(3), 9);
+    using Three = Table<int, 1, 3, "three">;
+    EXPECT_EQ(Three::filled(4)(2), 4);
+}
+
+TEST(Table, AnIndexPastTheCapacityEndsTheRunNamingTheTable) {
+    test::Harness h;
+    Table<int, 1, 4000, "lenline"> table;
+    EXPECT_EQ(test::stopStatus([&] { table(4001) = 1; }), 1);
+    EXPECT_EQ(h.console(), " Capacity exceeded: table lenline holds entries 1 to 4000, entry 4001 was asked for\n");
+    EXPECT_EQ(h.log(), "Capacity exceeded: table lenline holds entries 1 to 4000, entry 4001 was asked for\n");
+    EXPECT_EQ(test::stopStatus([&] { (void)table(0); }), 1);
+}
+
+TEST(Table2, ChecksBothIndices) {
+    test::Harness h;
+    Table2<int, 1, 12, 1, 2, "ichanline"> table;
+    table(12, 2) = 3;
+    EXPECT_EQ(table(12, 2), 3);
+    EXPECT_EQ(table(1, 1), 0);
+    EXPECT_EQ(test::stopStatus([&] { table(13, 1) = 1; }), 1);
+    EXPECT_EQ(test::stopStatus([&] { table(1, 3) = 1; }), 1);
+    EXPECT_NE(h.console().find("table ichanline"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zvk
