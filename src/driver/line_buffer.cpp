@@ -1,7 +1,9 @@
 // Line fetch, macro playback and the character readers.
 #include "driver/line_buffer.hpp"
 
+#include "common/console.hpp"
 #include "common/records/inbuff.hpp"
+#include "common/stop.hpp"
 #include "common/records/macro_state.hpp"
 #include "common/records/pass1_state.hpp"
 #include "common/records/pass2_state.hpp"
@@ -11,11 +13,13 @@ namespace zvk {
 
 namespace {
 
-// Stored line k as text; its start in buftext is given.
+// The `length` characters of buftext after position `start`; cells past
+// the store's capacity read as blanks.
 std::string storedText(int start, int length) {
     std::string text;
     text.reserve(static_cast<std::size_t>(length));
-    for (int i = 1; i <= length; ++i) text.push_back(inbuff.buftext(start + i));
+    for (int i = 1; i <= length; ++i)
+        text.push_back(decltype(inbuff.buftext)::holds(start + i) ? inbuff.buftext(start + i) : ' ');
     return text;
 }
 
@@ -85,6 +89,27 @@ bool getbuf(Line& line) {
     inbuff.ibufpos += length;
     ++inbuff.inextln;
     return true;
+}
+
+void supplyClosingSlash() {
+    const int last = inbuff.nbuflines;
+    if (inbuff.ibufpos + 2 > kTextCapacity) {
+        printl("Too many characters in input file");
+        stop1();
+    }
+    inbuff.buftext(inbuff.ibufpos + 1) = ' ';
+    inbuff.buftext(inbuff.ibufpos + 2) = '/';
+    if (last >= 1 && inbuff.lenline(last) + 2 <= kLineColumns) {
+        inbuff.lenline(last) = static_cast<std::int16_t>(inbuff.lenline(last) + 2);
+        --inbuff.inextln;
+        return;
+    }
+    if (last + 1 > kMaxInputLines) {
+        printl("Too many lines in input file");
+        stop1();
+    }
+    inbuff.lenline(last + 1) = 2;
+    inbuff.nbuflines = last + 1;
 }
 
 bool read10(Line& line, bool& isinend) {

@@ -24,4 +24,11 @@ bool read10(Line& line, bool& isinend);
 bool g1etchar(Line& line, int& icolumn, char& readchq);
 bool getchar(Line& line, int& icolumn, char& readchq);
 
+// Supplies the "/" missing at the end of the input: " /" is appended to the
+// last stored line (so the second pass reads it at that line's end) and the
+// next line handed out is the two characters followed by blanks. When the
+// line has no room for them within 128 columns, " /" becomes a line of its
+// own.
+void supplyClosingSlash();
+
 }  // namespace zvk

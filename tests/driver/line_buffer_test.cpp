@@ -170,3 +170,55 @@ TEST(TextRoutines, ALineReadsBlankOutsideItsColumns) {
 
 }  // namespace
 }  // namespace zvk
+
+namespace zvk {
+namespace {
+
+// Reads every remaining line as the first pass would.
+std::vector<std::string> remainingLines() {
+    std::vector<std::string> lines;
+    Line line;
+    bool end = false;
+    while (read10(line, end)) lines.push_back(line.cols(1, lenstr(line.str())));
+    return lines;
+}
+
+TEST(ClosingSlash, IsAppendedToTheLastLineAndHandedOutAsALine) {
+    test::Harness h;
+    h.load("c4 d\ne f\n");
+    inbuff.inextln = 1;
+    inbuff.ibufpos = 0;
+    EXPECT_EQ(remainingLines().size(), 2u);
+    supplyClosingSlash();
+    EXPECT_EQ(remainingLines(), (std::vector<std::string>{" /"}));
+    EXPECT_EQ(inbuff.lenline(2), 5);
+    inbuff.inextln = 1;  // the second pass sees the line with " /" at its end
+    inbuff.ibufpos = 0;
+    EXPECT_EQ(remainingLines(), (std::vector<std::string>{"c4 d", "e f /"}));
+}
+
+TEST(ClosingSlash, BecomesALineOfItsOwnWhenTheLastLineIsFull) {
+    test::Harness h;
+    h.load(std::string(127, 'c') + "\n");
+    inbuff.inextln = 1;
+    inbuff.ibufpos = 0;
+    remainingLines();
+    supplyClosingSlash();
+    EXPECT_EQ(remainingLines(), (std::vector<std::string>{" /"}));
+    inbuff.inextln = 1;
+    inbuff.ibufpos = 0;
+    EXPECT_EQ(remainingLines(), (std::vector<std::string>{std::string(127, 'c'), " /"}));
+}
+
+TEST(ClosingSlash, NeedsRoomInTheTextStore) {
+    test::Harness h;
+    std::string text;
+    for (int i = 0; i < 512; ++i) text += std::string(127, 'a') + "b\n";
+    h.load(text);
+    inbuff.inextln = inbuff.nbuflines + 1;
+    EXPECT_EQ(test::stopStatus([] { supplyClosingSlash(); }), 1);
+    EXPECT_EQ(h.console(), " Too many characters in input file\n");
+}
+
+}  // namespace
+}  // namespace zvk

@@ -13,7 +13,8 @@ struct Inbuff {
     int inextln = 0;    // index of the next stored line to hand out
     int nbuflines = 0;  // number of stored lines
     Table<std::int16_t, 1, kLineSlots, "lenline"> lenline;
-    Table<char, 1, kTextCapacity, "buftext"> buftext;
+    // Cells past the stored text read as blanks.
+    Table<char, 1, kTextCapacity, "buftext"> buftext = decltype(buftext)::filled(' ');
 };
 
 inline Inbuff inbuff;
