@@ -11,6 +11,7 @@ inline constexpr int kMaxJobName = 44;         // characters of a job name
 inline constexpr int kMaxStaves = 12;          // staves (and voices) of a score
 inline constexpr int kMidiTracks = 13;         // MIDI track buffers 0..12
 inline constexpr int kMidiSegments = 60;       // output segments per MIDI track
+inline constexpr int kMidiMacros = 20;         // MIDI macros per piece
 inline constexpr int kMaxMacros = 20;          // macros per piece
 inline constexpr int kMaxBars = 3998;          // bars of a piece
 inline constexpr int kBarSlots = 3999;         // entries of the per-bar tables
@@ -20,5 +21,13 @@ inline constexpr int kMaxPages = 40;           // pages of a piece
 inline constexpr int kMaxOutPath = 39;         // characters of the output directory
 inline constexpr int kNotesPerVoice = 200;     // notes of a voice in one block
 inline constexpr int kMaxBarsPerBlock = 15;    // bars of one input block
+inline constexpr int kMaxIncludeRequests = 3999;  // named include requests of a process
+inline constexpr int kSegmentSlots = 4000;     // entries of the piece's spacing-segment list
+inline constexpr int kPieceBarSlots = 4000;    // entries of the first pass's per-bar layout tables
+inline constexpr int kBarEvents = 2400;        // events of one bar: every note of 12 voices
+inline constexpr int kKeySlots = 18;           // entries of the first pass's key table
+inline constexpr int kLineBreakSlots = 40;     // forced line breaks (entries 1..40, and entry 0)
+inline constexpr int kPageBreakSlots = 18;     // forced page breaks (entries 1..18, and entry 0)
+inline constexpr int kMovementSlots = 30;      // movement breaks
 
 }  // namespace zvk

@@ -13,28 +13,14 @@ namespace zvk {
 
 namespace {
 
-// Splits off the next line of the content; false at its end.
-bool nextLine(std::string_view content, std::size_t& pos, std::string_view& line) {
-    if (pos >= content.size()) return false;
-    std::size_t end = content.find('\n', pos);
-    if (end == std::string_view::npos) end = content.size();
-    line = content.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    pos = end + 1;
-    return true;
-}
-
 void storeLine(std::string_view text, int lineNumber) {
-    if (static_cast<int>(text.size()) > kLineColumns) {
+    bool cut = false;
+    text = storedLineText(text, cut);
+    if (cut) {
         printl("Warning: input line " + std::to_string(lineNumber) +
                " is longer than 128 characters; the rest of it is ignored");
-        text = text.substr(0, kLineColumns);
     }
-    int length = lenstr(text);
-    if (length == 0) {
-        text = " ";
-        length = 1;
-    }
+    const int length = static_cast<int>(text.size());
     if (inbuff.ibufpos + length > kTextCapacity) {
         printl("Too many characters in input file");
         stop1();
@@ -46,11 +32,28 @@ void storeLine(std::string_view text, int lineNumber) {
 
 }  // namespace
 
+bool nextInputLine(std::string_view content, std::size_t& pos, std::string_view& line) {
+    if (pos >= content.size()) return false;
+    std::size_t end = content.find('\n', pos);
+    if (end == std::string_view::npos) end = content.size();
+    line = content.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    pos = end + 1;
+    return true;
+}
+
+std::string_view storedLineText(std::string_view text, bool& cut) {
+    cut = static_cast<int>(text.size()) > kLineColumns;
+    if (cut) text = text.substr(0, kLineColumns);
+    const int length = lenstr(text);
+    return length == 0 ? std::string_view(" ") : text.substr(0, static_cast<std::size_t>(length));
+}
+
 void loadLineBuffer(std::string_view content) {
     inbuff.ibufpos = 0;
     std::size_t pos = 0;
     std::string_view text;
-    for (inbuff.inextln = 1; nextLine(content, pos, text); ++inbuff.inextln) {
+    for (inbuff.inextln = 1; nextInputLine(content, pos, text); ++inbuff.inextln) {
         if (inbuff.inextln > kMaxInputLines) {
             printl("Too many lines in input file");
             stop1();

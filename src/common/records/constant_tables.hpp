@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/capacities.hpp"
 #include "common/table.hpp"
 
 namespace zvk {
@@ -33,6 +34,23 @@ struct Compage {
     float pageht1 = 740.0f;   // points
     int npages = 0;
     int nsyst = 0;
+    // Forced line breaks k: first bar, system started, staves less one from
+    // there on; entry 0 is the piece's start.
+    int nlinebrk = 0;
+    Table<int, 0, kLineBreakSlots, "ibarlbrk"> ibarlbrk{1};
+    Table<int, 0, kLineBreakSlots, "isyslbrk"> isyslbrk{1};
+    Table<int, 0, kLineBreakSlots, "nvm1lbrk"> nvm1lbrk;
+    // Forced page breaks j: page started and its first system.
+    int npagebrk = 0;
+    Table<int, 0, kPageBreakSlots, "ipagpbrk"> ipagpbrk{1};
+    Table<int, 0, kPageBreakSlots, "isyspbrk"> isyspbrk{1};
+    // Movement breaks: the system each starts and its indentation fraction.
+    int nmovbrk = 0;
+    Table<int, 0, kMovementSlots, "isysmov"> isysmov;
+    Table<float, 1, kMovementSlots, "indmov"> indmov;
+    float stafac1 = -1.0f;  // interstaff factor of the first page (-1: none)
+    float stafac = 1.0f;    // interstaff factor of every page
+    bool figspace = true;   // figures get vertical room
 };
 
 // Dynamics tables, indexed by mark kind pppp, ppp, pp, p, mp, mf, f, fp,

@@ -46,6 +46,14 @@ struct Commmac {
         for (int track = 0; track < kMidiTracks; ++track) t(track, 1) = 1;
         return t;
     }();
+    // Last buffer position of each output segment but the last of a track.
+    Table2<int, 0, kMidiTracks - 1, 1, kMidiSegments, "msegend"> msegend;
+    // First and last buffer positions of each MIDI macro's recording per track.
+    Table2<int, 0, kMidiTracks - 1, 1, kMidiMacros, "mmacbeg"> mmacbeg;
+    Table2<int, 0, kMidiTracks - 1, 1, kMidiMacros, "mmacend"> mmacend;
+    int mmacid = 0;  // macro last recorded or played
+    // Length of each macro in ticks (its start time while it is recorded); 0: never recorded.
+    Table<int, 1, kMidiMacros, "mmaclen"> mmaclen;
 };
 
 struct Comevent {
