@@ -59,18 +59,9 @@ void writeFile(const fs::path& path, const std::string& text) {
     out << text;
 }
 
-// Stored line k of the buffer.
-std::string stored(int k) {
-    int start = 0;
-    for (int i = 1; i < k; ++i) start += inbuff.lenline(i);
-    std::string text;
-    for (int i = 1; i <= inbuff.lenline(k); ++i) text += inbuff.buftext(start + i);
-    return text;
-}
-
 std::string allStored() {
     std::string text;
-    for (int k = 1; k <= inbuff.nbuflines; ++k) text += stored(k) + "|";
+    for (int k = 1; k <= inbuff.nbuflines; ++k) text += test::storedLine(k) + "|";
     return text;
 }
 

@@ -7,22 +7,14 @@
 namespace zvk {
 namespace {
 
-std::string stored(int k) {
-    int start = 0;
-    for (int i = 1; i < k; ++i) start += inbuff.lenline(i);
-    std::string text;
-    for (int i = 1; i <= inbuff.lenline(k); ++i) text += inbuff.buftext(start + i);
-    return text;
-}
-
 TEST(Loader, StoresLinesWithoutTrailingBlanksAndBlankLinesAsOneBlank) {
     test::Harness h;
     h.load("c4 d e   \n\n   \r\nlast\r\n");
     ASSERT_EQ(inbuff.nbuflines, 4);
-    EXPECT_EQ(stored(1), "c4 d e");
-    EXPECT_EQ(stored(2), " ");
-    EXPECT_EQ(stored(3), " ");
-    EXPECT_EQ(stored(4), "last");
+    EXPECT_EQ(test::storedLine(1), "c4 d e");
+    EXPECT_EQ(test::storedLine(2), " ");
+    EXPECT_EQ(test::storedLine(3), " ");
+    EXPECT_EQ(test::storedLine(4), "last");
     EXPECT_EQ(inbuff.ibufpos, 6 + 1 + 1 + 4);
     EXPECT_EQ(h.console(), "");
 }
@@ -34,7 +26,7 @@ TEST(Loader, AnEmptyFileHasNoLinesAndAFinalLineNeedsNoLineEnd) {
     EXPECT_EQ(inbuff.ibufpos, 0);
     h.load("a\nb");
     EXPECT_EQ(inbuff.nbuflines, 2);
-    EXPECT_EQ(stored(2), "b");
+    EXPECT_EQ(test::storedLine(2), "b");
 }
 
 TEST(Loader, ALongLineKeepsItsFirst128CharactersWithAWarning) {
@@ -42,7 +34,7 @@ TEST(Loader, ALongLineKeepsItsFirst128CharactersWithAWarning) {
     const std::string longLine = std::string(127, 'x') + "yz";
     h.load("first\n" + longLine + "\n");
     EXPECT_EQ(inbuff.lenline(2), 128);
-    EXPECT_EQ(stored(2), std::string(127, 'x') + "y");
+    EXPECT_EQ(test::storedLine(2), std::string(127, 'x') + "y");
     EXPECT_EQ(h.console(), " Warning: input line 2 is longer than 128 characters; the rest of it is ignored\n");
     EXPECT_EQ(h.log(), "Warning: input line 2 is longer than 128 characters; the rest of it is ignored\n");
 }

@@ -11,15 +11,10 @@
 namespace zvk {
 namespace {
 
-void rewindBuffer() {
-    inbuff.inextln = 1;
-    inbuff.ibufpos = 0;
-}
-
 TEST(Getbuf, HandsOutStoredLinesPaddedAndStopsAtTheEnd) {
     test::Harness h;
     h.load("abc\n\n");
-    rewindBuffer();
+    test::rewindBuffer();
     Line line;
     ASSERT_TRUE(getbuf(line));
     EXPECT_EQ(line.str(), "abc" + std::string(125, ' '));
@@ -33,7 +28,7 @@ TEST(Getbuf, HandsOutStoredLinesPaddedAndStopsAtTheEnd) {
 TEST(CharacterReader, HandsOutEveryColumnThenTheNextLine) {
     test::Harness h;
     h.load("0123456789\nX\n");
-    rewindBuffer();
+    test::rewindBuffer();
     Line line;
     int col = 128;
     char ch = '?';
@@ -51,7 +46,7 @@ TEST(CharacterReader, HandsOutEveryColumnThenTheNextLine) {
 TEST(CharacterReader, FirstPassCountsLinesAndEndsCleanly) {
     test::Harness h;
     h.load("ab\ncd\n");
-    rewindBuffer();
+    test::rewindBuffer();
     c1omget.nlineinp = 0;
     Line line;
     int col = 128;
@@ -76,7 +71,7 @@ TEST(CharacterReader, FirstPassCountsLinesAndEndsCleanly) {
 TEST(CharacterReader, SecondPassUsesItsOwnEndFlag) {
     test::Harness h;
     h.load("a\n");
-    rewindBuffer();
+    test::rewindBuffer();
     Line line;
     int col = 128;
     char ch;
@@ -103,7 +98,7 @@ TEST(MacroPlayback, PlaysTheRecordedTextThenRestoresTheLine) {
     // Line 1: "MR1 c4 d" (8), line 2: "e M" (3), line 3: "MP1 f" (5).
     h.load("MR1 c4 d\ne M\nMP1 f\n");
     recordMacro(1, 4, 4, 2, 8 + 3);
-    rewindBuffer();
+    test::rewindBuffer();
     Line line;
     ASSERT_TRUE(getbuf(line));
     ASSERT_TRUE(getbuf(line));
@@ -132,7 +127,7 @@ TEST(MacroPlayback, ARecordingThatStartsAtTheLineEndPlaysAFirstLineOfOneBlank) {
     // The recording began at column 7, the blank after the number at the end
     // of line 1: its text would start at position 7, after the line's text.
     recordMacro(1, 7, 7, 2, 6 + 3);
-    rewindBuffer();
+    test::rewindBuffer();
     Line line;
     ASSERT_TRUE(getbuf(line));
     ASSERT_TRUE(getbuf(line));

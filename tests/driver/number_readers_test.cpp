@@ -9,15 +9,10 @@
 namespace zvk {
 namespace {
 
-void rewindBuffer() {
-    inbuff.inextln = 1;
-    inbuff.ibufpos = 0;
-}
-
 TEST(Readin, SkipsCommentsAndBlankLinesAndCountsThem) {
     test::Harness h;
     h.load("% a comment\n\n16 1\n");
-    rewindBuffer();
+    test::rewindBuffer();
     Line line;
     int col = 128;
     int lines = 0;
@@ -37,7 +32,7 @@ class ReadinValues : public ::testing::TestWithParam<ReadinCase> {};
 TEST_P(ReadinValues, ReadsTwoNumbers) {
     test::Harness h;
     h.load(GetParam().text);
-    rewindBuffer();
+    test::rewindBuffer();
     Line line;
     int col = 128;
     int lines = 0;
@@ -60,7 +55,7 @@ class ReadinRefused : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(ReadinRefused, EndsTheRunWithAConsoleLine) {
     test::Harness h;
     h.load(GetParam().text);
-    rewindBuffer();
+    test::rewindBuffer();
     Line line;
     int col = 128;
     int lines = 0;
@@ -80,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Readin, ANumberRunningIntoColumn128IsRefused) {
     test::Harness h;
     h.load(std::string(126, ' ') + "16\nq\n");
-    rewindBuffer();
+    test::rewindBuffer();
     Line line;
     int col = 128;
     int lines = 0;
@@ -91,7 +86,7 @@ TEST(Readin, ANumberRunningIntoColumn128IsRefused) {
 TEST(Readin, ANumberEndingTheInputIsRefusedInsteadOfLooping) {
     test::Harness h;
     h.load(std::string(126, ' ') + "16\n");
-    rewindBuffer();
+    test::rewindBuffer();
     Line line;
     int col = 128;
     int lines = 0;
@@ -102,7 +97,7 @@ TEST(Readin, ANumberEndingTheInputIsRefusedInsteadOfLooping) {
 // Positions the reader on column `col` of the first line, as a caller that
 // has just read the number's first character.
 void startAt(Line& line, int col) {
-    rewindBuffer();
+    test::rewindBuffer();
     ASSERT_TRUE(getbuf(line));
     (void)col;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "common/console.hpp"
+#include "common/records/inbuff.hpp"
 #include "common/stop.hpp"
 #include "driver/input_loader.hpp"
 #include "driver/run_driver.hpp"
@@ -49,6 +50,19 @@ std::string Harness::errorRecord() const {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+void rewindBuffer() {
+    inbuff.inextln = 1;
+    inbuff.ibufpos = 0;
+}
+
+std::string storedLine(int k) {
+    int start = 0;
+    for (int i = 1; i < k; ++i) start += inbuff.lenline(i);
+    std::string text;
+    for (int i = 1; i <= inbuff.lenline(k); ++i) text += inbuff.buftext(start + i);
+    return text;
 }
 
 int stopStatus(const std::function<void()>& action) {

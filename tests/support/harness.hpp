@@ -35,6 +35,12 @@ private:
     std::filesystem::path dir_;
 };
 
+// Puts the line buffer's reading position back to its first line.
+void rewindBuffer();
+
+// Stored line k of the line buffer, as stored (without padding).
+std::string storedLine(int k);
+
 // Runs the action and returns the exit status it stopped with, or -1 when
 // it returned normally.
 int stopStatus(const std::function<void()>& action);
