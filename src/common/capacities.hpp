@@ -29,5 +29,14 @@ inline constexpr int kKeySlots = 18;           // entries of the first pass's ke
 inline constexpr int kLineBreakSlots = 40;     // forced line breaks (entries 1..40, and entry 0)
 inline constexpr int kPageBreakSlots = 18;     // forced page breaks (entries 1..18, and entry 0)
 inline constexpr int kMovementSlots = 30;      // movement breaks
+inline constexpr int kChordNotes = 193;        // chord notes of one block
+inline constexpr int kForcedBeams = 40;        // forced beams of a voice in one block
+inline constexpr int kClefEntries = 10;        // clef entries of a staff in one block
+inline constexpr int kUserSpaces = 50;         // user spaces of one block
+inline constexpr int kUserShifts = 20;         // user shifts (and dot shifts) of a voice in one block
+inline constexpr int kSlurRecords = 202;       // records of the slur and tie list
+inline constexpr int kFigureLines = 2;         // figure lines: voice 1 and one other voice
+inline constexpr int kNameColumns = 79;        // columns kept of an instrument name (at least)
+inline constexpr int kOutPathColumns = 40;     // columns kept of the output directory line (at least)
 
 }  // namespace zvk

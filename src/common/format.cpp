@@ -1,6 +1,7 @@
 // Number formatting and float-to-integer conversions.
 #include "common/format.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,12 +57,11 @@ std::string fmtExp(float value, int w, int d) {
 }
 
 std::string fmtFree(float value) {
+    // The shortest text that reads back as the same float, in plain
+    // decimal unless the exponent form is shorter.
     char buf[64];
-    for (int prec = 1; prec <= 9; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(value));
-        if (std::strtof(buf, nullptr) == value) break;
-    }
-    return buf;
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
 }
 
 int digitCount(long long value) {

@@ -13,6 +13,7 @@
 #include "common/records/macro_state.hpp"
 #include "common/records/midi_store.hpp"
 #include "common/records/pass1_state.hpp"
+#include "common/records/pass1_layout.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/stop.hpp"
 #include "common/text.hpp"
@@ -22,6 +23,7 @@
 #include "midi/midi_file.hpp"
 #include "pass1/pass1_driver.hpp"
 #include "pass2/pass2_driver.hpp"
+#include "reader/per_note_store.hpp"
 
 namespace zvk {
 
@@ -164,6 +166,9 @@ void resetAllRecords() {
     c1omnotes = C1omnotes{};
     comkeys = Comkeys{};
     commus = Commus{};
+    c1ommvl = C1ommvl{};
+    comeon = Comeon{};
+    linecom = Linecom{};
     comget = Comget{};
     cblock = Cblock{};
     compage = Compage{};
@@ -176,6 +181,7 @@ void resetAllRecords() {
     comkbdrests = Comkbdrests{};
     comtrans = Comtrans{};
     comtol = Comtol{};
+    resetSecondPassRecords();
     setMidiStartValues();
 }
 

@@ -9,4 +9,9 @@ namespace zvk {
 // piece's list.
 void makeabar();
 
+// Files a closed segment of nunitsg units of interval tintsg and squeeze
+// sqzsg into bar ibarcnt's part of the segment list, adding to an entry of
+// the same interval and squeeze when the bar has one.
+void catspace(float tintsg, float sqzsg, int nunitsg);
+
 }  // namespace zvk

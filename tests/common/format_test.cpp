@@ -54,6 +54,8 @@ TEST(FreeForm, ReadsBackAsTheSameFloat) {
         EXPECT_EQ(std::stof(fmtFree(v)), v) << fmtFree(v);
     }
     EXPECT_EQ(fmtFree(524.0f), "524");
+    EXPECT_EQ(fmtFree(740.0f), "740");
+    EXPECT_EQ(fmtFree(2.714f), "2.714");
 }
 
 TEST(Conversions, NearestRoundsHalvesAwayFromZero) {

@@ -1,0 +1,164 @@
+// Measuring one bar of the first pass: events, spacing segments, elastic length.
+#include "pass1/bar_measure.hpp"
+
+#include <cmath>
+
+#include "common/capacities.hpp"
+#include "common/format.hpp"
+#include "common/records/constant_tables.hpp"
+#include "common/records/pass1_layout.hpp"
+#include "common/records/pass1_state.hpp"
+#include "common/spacing_function.hpp"
+#include "common/stop.hpp"
+#include "common/table.hpp"
+#include "driver/report.hpp"
+
+namespace zvk {
+
+namespace {
+
+constexpr float kNoOnset = 1000.0f;  // a voice with no further note in the bar
+
+using EventDurations = Table<float, 1, kBarEvents, "evdur">;
+
+// The segment list is full: reported at the current line like a symbol error.
+[[noreturn]] void segmentListFull() {
+    errmsg(a1ll.srclineq, a1ll.icol1, c1omnotes.ibarcnt - c1omnotes.ibaroff1,
+           "Too many spacing segments in the piece (at most 4000)!");
+    stop1();
+}
+
+// Merges the notes of every voice into the bar's time-ordered event list;
+// returns the number of events.
+int collectEvents(EventDurations& evdur) {
+    const float tol = comtol.comptol;
+    const float lenbar = static_cast<float>(a1ll.lenbar);
+    Table<int, 1, kMaxStaves, "inow"> inow;        // current note of each voice
+    Table<float, 1, kMaxStaves, "tnext"> tnext;    // onset of each voice's next note
+    Table<int, 1, kMaxStaves, "ivorder"> ivorder;  // voices in staff order, line 1 before line 2
+    int nvoices = 0;
+    for (int iv = 1; iv <= a1ll.nv1; ++iv) {
+        for (int j = 1; j <= c1ommvl.nvmx1(iv); ++j) {
+            const int ivx = c1ommvl.ivmx1(iv, j);
+            ivorder(++nvoices) = ivx;
+            const int nbefore = a1ll.ibar1 > 1 ? a1ll.nncumbar(ivx, a1ll.ibar1 - 1) : 0;
+            a1ll.nnthisbar(ivx) = a1ll.nncumbar(ivx, a1ll.ibar1) - nbefore;
+        }
+    }
+    int nev = 0;
+    for (int i = 1; i <= nvoices; ++i) {
+        const int ivx = ivorder(i);
+        const float d = fnote(a1ll.ndur1, ivx, 1, c1ommvl.itupflg1);
+        ++nev;
+        a1ll.ievvoice(nev) = ivx;
+        a1ll.ievnote(nev) = 1;
+        a1ll.evtime(nev) = 0.0f;
+        evdur(nev) = d;
+        inow(ivx) = 1;
+        tnext(ivx) = (std::fabs(d - lenbar) < tol || a1ll.nnthisbar(ivx) <= 1) ? kNoOnset : d;
+    }
+    for (;;) {
+        int ivnext = 0;
+        float tmin = kNoOnset + 1.0f;
+        for (int i = 1; i <= nvoices; ++i) {
+            const int ivx = ivorder(i);
+            if (tnext(ivx) < tmin) {
+                tmin = tnext(ivx);
+                ivnext = ivx;
+            }
+        }
+        if (tmin > 999.0f) break;
+        const int inote = ++inow(ivnext);
+        const float d = fnote(a1ll.ndur1, ivnext, inote, c1ommvl.itupflg1);
+        ++nev;
+        a1ll.ievvoice(nev) = ivnext;
+        a1ll.ievnote(nev) = inote;
+        a1ll.evtime(nev) = tmin;
+        evdur(nev) = d;
+        if (inote >= a1ll.nnthisbar(ivnext)) {
+            tnext(ivnext) = kNoOnset;
+        } else {
+            tnext(ivnext) += d;
+        }
+    }
+    for (int k = 1; k < nev; ++k) a1ll.evspan(k) = a1ll.evtime(k + 1) - a1ll.evtime(k);
+    a1ll.evspan(nev) = evdur(nev);
+    return nev;
+}
+
+}  // namespace
+
+void catspace(float tintsg, float sqzsg, int nunitsg) {
+    const float tol = comtol.comptol;
+    const int ibar = c1omnotes.ibarcnt;
+    auto& segfirst1 = c1omnotes.segfirst1;
+    for (int i = segfirst1(ibar); i < segfirst1(ibar + 1); ++i) {
+        if (std::fabs(tintsg - c1omnotes.segtint1(i)) < tol && std::fabs(sqzsg - c1omnotes.segsqz1(i)) < tol) {
+            c1omnotes.segunit1(i) += nunitsg;
+            return;
+        }
+    }
+    const int inew = segfirst1(ibar + 1);
+    if (inew > kSegmentSlots) segmentListFull();
+    c1omnotes.segunit1(inew) = nunitsg;
+    c1omnotes.segtint1(inew) = tintsg;
+    c1omnotes.segsqz1(inew) = sqzsg;
+    segfirst1(ibar + 1) = inew + 1;
+}
+
+void makeabar() {
+    const float tol = comtol.comptol;
+    const int ibar = c1omnotes.ibarcnt;
+    linecom.elbar1 = 0.0f;
+    linecom.tminbar1(ibar) = 1000.0f;
+    EventDurations evdur;
+    const int nev = collectEvents(evdur);
+    auto squeezeAt = [&](int k, float tint) { return getsquez(k, nev, tint, evdur, a1ll.evtime); };
+
+    int ibeg = 1;  // first event of the segment
+    bool firstseg = true;
+    for (;;) {
+        float tint = 0.0f;
+        float sqz = 1.0f;
+        int k = ibeg;
+        if (!firstseg && a1ll.evspan(ibeg) >= tol) {
+            tint = a1ll.evspan(ibeg);
+            sqz = squeezeAt(ibeg, tint);
+        } else {
+            for (;;) {
+                if (k == nev) {
+                    tint = a1ll.evspan(k);
+                    sqz = 1.0f;
+                    break;
+                }
+                if (a1ll.evspan(k) >= tol) {
+                    tint = a1ll.evspan(k);
+                    sqz = squeezeAt(k, tint);
+                    break;
+                }
+                ++k;
+            }
+        }
+        int ilast = k;  // last event of the segment so far
+        while (k < nev) {
+            if (a1ll.evspan(k + 1) < tol) {
+                ++k;
+            } else if (std::fabs(a1ll.evspan(k + 1) - tint) < tol && std::fabs(squeezeAt(k + 1, tint) - sqz) < tol) {
+                ++k;
+                ilast = k;
+            } else {
+                break;
+            }
+        }
+        const float tend = ilast == nev ? static_cast<float>(a1ll.lenbar) : a1ll.evtime(ilast + 1);
+        const int nunits = nearestInt((tend - a1ll.evtime(ibeg)) / tint, "the units of a spacing segment");
+        linecom.elbar1 += static_cast<float>(nunits) * f1eon(tint * sqz);
+        catspace(tint, sqz, nunits);
+        if (std::fabs(sqz - 1.0f) < tol && tint < linecom.tminbar1(ibar)) linecom.tminbar1(ibar) = tint;
+        if (ilast == nev) return;
+        ibeg = ilast + 1;
+        firstseg = false;
+    }
+}
+
+}  // namespace zvk

@@ -1,0 +1,23 @@
+// Note-length codes and the meter fields that follow "m" in the music.
+#pragma once
+
+#include "common/text.hpp"
+
+namespace zvk {
+
+// 64ths of a note-length code (6, 3, 1, 16, 8, 4, 2, 0, 9), times 3/2 when
+// dotq is "d". Any other code ends the run with a console message.
+int i1fnodur(int code, char dotq);
+
+// Reads one meter (numerator and denominator) after column icolumn of the
+// line: the slash form ("3/4/", "12/8 ") or the compact form ("34", "o4",
+// "128", "-34"). On return icolumn is the last column that belongs to the
+// meter. A field that is not a number of these forms is reported at its
+// column (with the first pass's bar) and ends the run.
+void readmeter(Line& srclineq, int& icolumn, int& meternum, int& meterden);
+
+// Refuses a timing numerator below 1 read by readmeter, marking column
+// icolumn.
+void checkTimingNumerator(const Line& srclineq, int icolumn, int meternum);
+
+}  // namespace zvk

@@ -1,0 +1,402 @@
+// Notes, rests, dotted pairs, multibar rests and chord notes in the first pass.
+#include "pass1/scan_notes.hpp"
+
+#include <cmath>
+
+#include "common/capacities.hpp"
+#include "common/console.hpp"
+#include "common/format.hpp"
+#include "common/records/pass1_state.hpp"
+#include "driver/number_readers.hpp"
+#include "pass1/meter_fields.hpp"
+#include "pass1/scan_support.hpp"
+#include "pass1/scanner.hpp"
+
+namespace zvk {
+
+namespace {
+
+constexpr int kDoubledInTupletBit = 18;  // the note counts double in its xtuplet
+
+// What one note (and the second note of its pair) has shown so far.
+struct NoteScan {
+    char letter = ' ';
+    char dotq = ' ';        // "d" after a dot option
+    int digits = 0;         // 0 none yet, 1 duration given, 2 octave given
+    int pair = 0;           // 1/2 first/second of a "." pair, 3/4 of a "," pair
+    bool octshift = false;  // an octave "+" or "-" was given
+    bool fullbar = false;   // a full-bar rest
+    bool multibar = false;  // a multibar rest "rm"
+};
+
+bool isRest(const NoteScan& s) { return s.letter == 'r'; }
+
+Line& line() { return a1ll.srclineq; }
+int& col() { return a1ll.icol1; }
+
+// Reads the number whose first character has just been read; the column is
+// left on the character that ended it, returned in `after`.
+float numberHere(char& after) {
+    float value = 0.0f;
+    readnum(line(), col(), after, value);
+    return value;
+}
+
+void octaveWarning() {
+    consoleWrite("\n");
+    consoleLine("*********WARNING*********");
+    scanWarning(col(), "Before version 1.2, +/- was ignored if octave was!");
+    consoleLine("explicitly specified.  May need to edit old editions");
+}
+
+void digitOption(NoteScan& s, char ch) {
+    if (s.digits == 0) {
+        c1omnotes.idurcode1 = ch - '0';
+        s.digits = 1;
+    } else if (s.digits == 1) {
+        if (isRest(s)) scanError(col(), "Only one digit allowed after rest symbol \"r\"!");
+        s.digits = 2;
+        if (s.octshift) octaveWarning();
+    } else {
+        scanError(col(), ">2 digits in note symbol!");
+    }
+}
+
+// A dot shift number after its sign (just read): an optional "-" and a
+// number.
+void dotShiftNumber() {
+    if (nextInLine() == '-') nextInLine();
+    char after = ' ';
+    numberHere(after);
+}
+
+void dotOption(NoteScan& s) {
+    s.dotq = 'd';
+    if (peekInLine() == 'd') {
+        nextInLine();
+        c1omnotes.lddot1 = 1;
+    }
+    const char sign = peekInLine();
+    if ((sign != '+' && sign != '-') || !isOneOf(line()(col() + 2), "0123456789-.")) return;
+    nextInLine();
+    dotShiftNumber();
+    const char after = line()(col());
+    if (after == '+' || after == '-') {
+        if (!isOneOf(peekInLine(), "0123456789-.")) {
+            nextInLine();
+            scanError(col(), "Expected number after 2nd +/- (shift dot)!");
+        }
+        dotShiftNumber();
+    }
+    --col();
+}
+
+void horizontalShiftOption(char sign) {
+    if (!isOneOf(charBefore(), "fsnA"))
+        scanError(col() - 1, "Expected \"f\", \"s\", \"n\" or \"A\" before \"<\" or \">\"!");
+    if (!isOneOf(nextInLine(), "123456789.0")) scanError(col(), "Expected number after </> (accidental shift)!");
+    char after = ' ';
+    float h = numberHere(after);
+    if (sign == '<') h = -h;
+    if (h < -5.35f || h > 1.0f) scanError(col() - 1, "Horizontal accidental shift must be >-5.35 and <1.0!");
+    --col();
+}
+
+void signOption(NoteScan& s) {
+    if (isRest(s)) {
+        nextInLine();
+        char after = ' ';
+        numberHere(after);
+        --col();
+        return;
+    }
+    const int signCol = col();
+    if (isOneOf(charBefore(), "fsnA") && isDigitChar(peekInLine())) {
+        nextInLine();
+        char after = ' ';
+        const float v = numberHere(after);
+        if (after == '+' || after == '-') {
+            if (v > 30.5f) scanError(col() - 1, "Vertical accidental shift must be less than 31!");
+            const char hsign = after;
+            if (!isOneOf(nextInLine(), "1234567890.")) scanError(col(), "Expected 2nd number of accidental shift)!");
+            float h = numberHere(after);
+            if (hsign == '-') h = -h;
+            if (h < -5.35f || h > 1.0f) scanError(col() - 1, "Horiz. accidental shift must be >-5.35 and <1.0!");
+            --col();
+            return;
+        }
+        col() = signCol;  // no second number: the sign shifts the octave
+    }
+    s.octshift = true;
+    if (s.digits == 2) octaveWarning();
+}
+
+void stemOption() {
+    const char ch = nextInLine();
+    if (!isOneOf(ch, ".0123456789:")) scanError(col(), "There must be a number or colon here!");
+    if (ch == ':') {
+        if (!comkeys.stemrept1) scanError(col(), "Turned off sticky stemshrinks without turning on!");
+        comkeys.stemrept1 = false;
+        return;
+    }
+    char after = ' ';
+    const float v = numberHere(after);
+    if (v < 0.5f || v > 4.0f) scanError(col() - 1, "Stemlength shortening must be from .5 to 4!");
+    if (after == ':') {
+        if (comkeys.stemrept1) scanError(col(), "Turned on sticky stemshrinks when already on!");
+        comkeys.stemrept1 = true;
+        return;
+    }
+    --col();
+}
+
+// "rm" and its number of bars; the rest takes the bar.
+void multibarOption(NoteScan& s, int n) {
+    const int ivx = c1ommvl.ivx1;
+    if (a1ll.itimeblk(ivx) % a1ll.lenbar != 0) scanError(col() - 1, "Multibar rest must start at beginning of bar!");
+    if (ivx == 1 && c1omnotes.ibarmrst1 > 0) scanError(col() - 1, "Multibar rest only OK at one time per block!");
+    const bool earlier = c1omnotes.ibarmrst1 > 0;
+    const int earlierBar = c1omnotes.ibarmrst1;
+    const int earlierBars = c1omnotes.nbarmbr1;
+    a1ll.ndur1(ivx, n) = a1ll.lenbar;
+    c1omnotes.ibarmrst1 = a1ll.nbarblk + 1;
+    c1omnotes.nbarmbr1 = 0;
+    if (!isOneOf(nextInLine(), "123456789")) scanError(col(), "Expected an integer after \"rm\"!");
+    char after = ' ';
+    c1omnotes.nbarmbr1 = nearestInt(numberHere(after), "the bars of a multibar rest");
+    // Every line of music of the block gives the same rest in the same bar.
+    if (ivx != 1 && (!earlier || earlierBar != c1omnotes.ibarmrst1 || earlierBars != c1omnotes.nbarmbr1))
+        scanError(col(), "Must enter same multi-bar rest in every voice!");
+    if (a1ll.nv1 > 1) {
+        if (a1ll.iv1 == 1) comkeys.nbarmbrs1 = c1omnotes.nbarmbr1;
+        if (a1ll.iv1 == a1ll.nv1) comkeys.nbarmbrs1 = 0;
+    }
+    if (after != ' ') scanError(col(), "Illegal character after \"rm\"!");
+    s.multibar = true;
+}
+
+// Reads the options of note n until the note ends; how it ended is left
+// in the state (pair begun, multibar rest).
+void readOptions(NoteScan& s, int n) {
+    for (;;) {
+        const char ch = nextInLine();
+        if (isDigitChar(ch)) {
+            digitOption(s, ch);
+        } else if (ch == 'd') {
+            dotOption(s);
+        } else if (ch == '<' || ch == '>') {
+            horizontalShiftOption(ch);
+        } else if (ch == '+' || ch == '-') {
+            signOption(s);
+        } else if (isOneOf(ch, "ulaerc")) {
+            // stem direction, no automatic beam, head shift, cautionary accidental
+        } else if (ch == 'S') {
+            stemOption();
+        } else if (isOneOf(ch, "fsn")) {
+            if (peekInLine() == 'i') nextInLine();
+        } else if (ch == 'p') {
+            if (!isRest(s)) scanError(col(), "The option \"p\" only works with \"r\" (rest)!");
+            s.fullbar = true;
+        } else if (ch == 'b') {
+            if (!isRest(s)) scanError(col(), "You entered \"b\"; I expected \"rb\"!");
+        } else if (ch == 'x') {
+            refuseNotYetSupported(col(), "Xtuplets are not supported yet!");
+        } else if (ch == 'm') {
+            multibarOption(s, n);
+            return;
+        } else if (ch == '.') {
+            s.pair = 1;
+            return;
+        } else if (ch == ',') {
+            s.pair = 3;
+            return;
+        } else if (ch == 'o' || ch == 'L') {
+            if (!isRest(s)) scanError(col(), "\"o\",\"L\" options only legal for rest, not note!");
+        } else if (ch == 'D' || ch == 'F') {
+            c1ommvl.itupflg1(c1ommvl.ivx1, n) |= 1 << kDoubledInTupletBit;
+        } else if (ch == 'A') {
+            const char next = nextInLine();
+            if (!isOneOf(next, "o+-<>"))
+                scanError(col(), "\"o\",+\",\"-\",\"<\",\">\" are the only legal options here!");
+            if (next != 'o') --col();
+        } else if (ch == ' ') {
+            return;
+        } else {
+            scanErrorWithCode(col(), "Illegal character!", ch);
+        }
+    }
+}
+
+// The code of the longest plain note value that fits in a bar of the
+// given length; -1 for a bar of 256 64ths or more.
+int codeForBar(int lenbar) {
+    static constexpr int kCodes[8] = {6, 3, 1, 8, 4, 2, 0, 9};
+    const float lnv = static_cast<float>(std::log(static_cast<double>(static_cast<float>(lenbar) + 0.1f)));
+    const int k = truncInt(lnv / 0.69315f, "the length of a bar");
+    return k >= 0 && k <= 7 ? kCodes[k] : -1;
+}
+
+int noteDuration(NoteScan& s, int n) {
+    const int ivx = c1ommvl.ivx1;
+    switch (s.pair) {
+        case 1:
+            return i1fnodur(c1omnotes.idurcode1, s.dotq) * 3 / 2;
+        case 2:
+            return a1ll.ndur1(ivx, n - 1) / 3;
+        case 3:
+            return i1fnodur(c1omnotes.idurcode1, s.dotq);
+        case 4:
+            return a1ll.ndur1(ivx, n - 1) / 2;
+        default:
+            break;
+    }
+    if (s.multibar) return a1ll.lenbar;
+    if (s.fullbar) {
+        c1omnotes.idurcode1 = codeForBar(a1ll.lenbar);
+        return a1ll.lenbar;
+    }
+    int dur = i1fnodur(c1omnotes.idurcode1, s.dotq);
+    if (c1omnotes.lddot1 == 1) {
+        dur = dur * 7 / 6;
+        c1omnotes.lddot1 = 0;
+    }
+    return dur;
+}
+
+// Forced beam and bar bookkeeping of note n of the current voice.
+void countNote(int n) {
+    const int ivx = c1ommvl.ivx1;
+    const int dur = a1ll.ndur1(ivx, n);
+    if (c1omget.fbeamon1 && dur > 15 && !(n > 1 && a1ll.ndur1(ivx, n - 1) == 0))
+        scanError(col(), "Unbeamable thing in forced beam!");
+    const int barsBefore = a1ll.itimeblk(ivx) / a1ll.lenbar;
+    a1ll.itimeblk(ivx) += dur;
+    if (a1ll.itimeblk(ivx) % a1ll.lenbar == 0) {
+        ++a1ll.nbarblk;
+        if (comkeys.lgrpshft1) comkeys.lshftbar1 = true;
+        if (a1ll.nbarblk > kMaxBarsPerBlock) scanError(col(), "Cannot have more than 15 bars in an input block!");
+        a1ll.nncumbar(ivx, a1ll.nbarblk) = a1ll.nnotes1(ivx);
+        if (a1ll.firstblk && a1ll.lenbar != a1ll.lenbarful) {
+            if (a1ll.itimeblk(ivx) != a1ll.lenpick) scanError(col(), "Pickup bar length disagrees with mtrnum0!");
+            a1ll.lenbar = a1ll.lenbarful;
+            a1ll.itimeblk(ivx) = 0;
+        }
+    } else if (comkeys.lshftbar1) {
+        if (comkeys.lgrpshft1) scanError(col(), "Bar ended with user-defined shift still on!");
+        comkeys.lshftbar1 = false;
+    } else if (a1ll.itimeblk(ivx) / a1ll.lenbar > barsBefore) {
+        scanError(col() - 1, "This note spans a bar line!");
+    }
+}
+
+}  // namespace
+
+void scanNote(char letter, int pairState) {
+    NoteScan s;
+    s.letter = letter;
+    if (pairState == 0) {
+        c1omnotes.clefpend1 = false;
+    } else {
+        s.pair = pairState;
+        s.digits = 1;
+    }
+    for (;;) {
+        const int ivx = c1ommvl.ivx1;
+        const int letterCol = col();
+        if (c1omnotes.ibarcnt + a1ll.nbarblk + 1 > kMaxBars)
+            scanError(letterCol, "A piece can have at most 3998 bars!");
+        const int n = a1ll.nnotes1(ivx) + 1;
+        if (n > kNotesPerVoice) scanError(letterCol, ">200 notes in line of music. Use smaller blocks!");
+        a1ll.nnotes1(ivx) = n;
+        s.dotq = ' ';
+        s.fullbar = false;
+        s.multibar = false;
+        if (isRest(s) && peekInLine() == ' ' && n > 1 && a1ll.isrest1(ivx, n - 1) &&
+            a1ll.ndur1(ivx, n - 1) == a1ll.lenbar)
+            s.fullbar = true;
+        readOptions(s, n);
+        // In the bar of the block's multibar rest every line of music gives
+        // that rest and nothing else.
+        if (!s.multibar && c1omnotes.ibarmrst1 > 0 && c1omnotes.ibarmrst1 == a1ll.nbarblk + 1)
+            scanError(letterCol, "Must enter same multi-bar rest in every voice!");
+        a1ll.ndur1(ivx, n) = noteDuration(s, n);
+        a1ll.isrest1(ivx, n) = isRest(s);
+        countNote(n);
+        if (s.pair != 1 && s.pair != 3) return;
+        const char next = nextInLine();
+        if (!isOneOf(next, "abcedfgr")) scanError(col(), "Expected note name or \"r\" here!");
+        s.letter = next;
+        ++s.pair;
+        s.digits = 1;
+    }
+}
+
+int scanPairMark(char mark) {
+    const int ivx = c1ommvl.ivx1;
+    const int n = a1ll.nnotes1(ivx);
+    if (n == 0) scanError(col(), "A \".\" or \",\" must follow a note of its line of music!");
+    if (mark == ',') return 4;
+    const int before = a1ll.ndur1(ivx, n);
+    a1ll.ndur1(ivx, n) = before * 3 / 2;
+    a1ll.itimeblk(ivx) += a1ll.ndur1(ivx, n) - before;
+    return 2;
+}
+
+namespace {
+
+// A "+" or "-" in a chord note, just read: an octave shift, or a shift of
+// the dot or accidental by one or two numbers.
+void chordSign() {
+    const int signCol = col();
+    if (!isOneOf(peekInLine(), "1234567890.")) return;
+    const char before = charBefore();
+    if (nextInLine() == '.' && !isDigitChar(peekInLine())) {
+        nextInLine();
+        scanError(col() - 1, "\".\" here must be followed by a digit!");
+    }
+    if (!isOneOf(before, "sfndA")) scanError(signCol, "Number after +/- must follow \"d,s,f,n,A\"!");
+    char after = ' ';
+    numberHere(after);
+    if (after == '+' || after == '-') {
+        const char ch = nextInLine();
+        if (ch == '.' && !isDigitChar(peekInLine())) {
+            nextInLine();
+            scanError(col() - 1, "\".\" here must be followed by a digit!");
+        }
+        if (!isOneOf(ch, "1234567890.")) scanError(col() - 1, "Expected a number here!");
+        numberHere(after);
+    }
+    --col();
+}
+
+}  // namespace
+
+void scanChordNote() {
+    const char letter = nextInLine();
+    if (letter < 'a' || letter > 'g') scanError(col(), "Expected chord note name here!");
+    for (;;) {
+        const char ch = nextInLine();
+        if (isOneOf(ch, "dre12345678c")) {
+            // dot, head shift, octave, cautionary accidental
+        } else if (isOneOf(ch, "fsn")) {
+            if (peekInLine() == 'i') nextInLine();
+        } else if (ch == 'A') {
+            if (!isOneOf(charBefore(), "fsn")) scanError(col() - 1, "Must have \"f,s,n\" before \"A\" in chord note!");
+        } else if (ch == '<' || ch == '>') {
+            if (!isOneOf(charBefore(), "fsnA")) scanError(col() - 1, "Must have \"f,s,n,A\" before \"<\" or \">\"!");
+            if (!isOneOf(nextInLine(), "1234567890."))
+                scanError(col() - 1, "Expected a number to start here for accidental shift!");
+            char after = ' ';
+            numberHere(after);
+            --col();
+        } else if (ch == '+' || ch == '-') {
+            chordSign();
+        } else if (ch == ' ') {
+            return;
+        } else {
+            scanError(col(), "Illegal character in chord note!");
+        }
+    }
+}
+
+}  // namespace zvk

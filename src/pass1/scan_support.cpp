@@ -1,0 +1,50 @@
+// Messages and in-line reading for the first pass's music scanner.
+#include "pass1/scan_support.hpp"
+
+#include "common/console.hpp"
+#include "common/format.hpp"
+#include "common/records/pass1_state.hpp"
+#include "common/stop.hpp"
+#include "driver/report.hpp"
+
+namespace zvk {
+
+int scanBar() { return c1omnotes.ibarcnt + a1ll.nbarblk - c1omnotes.ibaroff1 + 1; }
+
+void scanErrorOn(const Line& line, int icolumn, std::string_view message) {
+    errmsg(line, icolumn, scanBar(), message);
+    stop1();
+}
+
+void scanError(int icolumn, std::string_view message) { scanErrorOn(a1ll.srclineq, icolumn, message); }
+
+void scanErrorWithCode(int icolumn, std::string_view message, char ch) {
+    errmsg(a1ll.srclineq, icolumn, scanBar(), message);
+    consoleLine(asciiCodeLine(ch));
+    stop1();
+}
+
+void scanWarning(int icolumn, std::string_view message) { errmsg(a1ll.srclineq, icolumn, scanBar(), message); }
+
+std::string freeInt(int value) {
+    const long long v = value;
+    const int w = digitCount(v < 0 ? -v : v) + (v < 0 ? 1 : 0);
+    return fmtInt(v, w);
+}
+
+std::string asciiCodeLine(char ch) { return "ASCII code:  " + fmtInt(static_cast<unsigned char>(ch), 3); }
+
+char nextInLine() {
+    if (a1ll.icol1 <= kLineColumns) ++a1ll.icol1;
+    return a1ll.srclineq(a1ll.icol1);
+}
+
+char peekInLine() { return a1ll.srclineq(a1ll.icol1 + 1); }
+
+char charBefore() { return a1ll.srclineq(a1ll.icol1 - 1); }
+
+bool isOneOf(char ch, std::string_view set) { return set.find(ch) != std::string_view::npos; }
+
+bool isDigitChar(char ch) { return ch >= '0' && ch <= '9'; }
+
+}  // namespace zvk

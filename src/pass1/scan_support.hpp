@@ -1,0 +1,40 @@
+// What every branch of the first pass's music scanner shares: the bar shown
+// in messages, error reports and warnings, and reading inside one line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/text.hpp"
+
+namespace zvk {
+
+// The bar being read, as the user counts it.
+int scanBar();
+
+// Error report at a column of the scanner's current line, then the run
+// ends with status 1. scanErrorOn reports on the given line instead.
+[[noreturn]] void scanError(int icolumn, std::string_view message);
+[[noreturn]] void scanErrorOn(const Line& line, int icolumn, std::string_view message);
+// The same report followed by the console line with the character's code.
+[[noreturn]] void scanErrorWithCode(int icolumn, std::string_view message, char ch);
+// The same report; the scan goes on.
+void scanWarning(int icolumn, std::string_view message);
+
+// An integer in as many columns as it needs.
+std::string freeInt(int value);
+// "ASCII code:" and the character's code.
+std::string asciiCodeLine(char ch);
+
+// The next character of the scanner's current line. Past column 128 it is
+// a blank: a symbol never reaches into the next line.
+char nextInLine();
+// The character after the current column, without moving.
+char peekInLine();
+// The character before the current column.
+char charBefore();
+
+bool isOneOf(char ch, std::string_view set);
+bool isDigitChar(char ch);
+
+}  // namespace zvk

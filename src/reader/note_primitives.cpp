@@ -1,0 +1,143 @@
+// The note primitives.
+#include "reader/note_primitives.hpp"
+
+#include <cmath>
+#include <string_view>
+
+#include "common/console.hpp"
+#include "common/format.hpp"
+#include "common/records/constant_tables.hpp"
+#include "common/records/note_side_lists.hpp"
+#include "common/records/pass2_state.hpp"
+#include "common/stop.hpp"
+#include "common/text.hpp"
+#include "reader/per_note_store.hpp"
+
+namespace zvk {
+
+namespace {
+
+constexpr float kLn2 = 0.6931472f;
+constexpr int kBassMiddleLine = 23;
+
+int floorDiv(int a, int b) {
+    const int q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+int floorMod(int a, int b) { return a - floorDiv(a, b) * b; }
+
+float naturalLog(float x) { return static_cast<float>(std::log(static_cast<double>(x))); }
+
+}  // namespace
+
+int ifnodur(int ndurcode, char dotq) {
+    int len = 0;
+    switch (ndurcode) {
+        case 6: len = 1; break;
+        case 3: len = 2; break;
+        case 1: len = 4; break;
+        case 8: len = 8; break;
+        case 4: len = 16; break;
+        case 2: len = 32; break;
+        case 0: len = 64; break;
+        case 9: len = 128; break;
+        case 16: len = 4; break;
+        default:
+            consoleLine("You entered an invalid note value");
+            stopAfterFailure();
+    }
+    if (dotq == 'd') len = len * 3 / 2;
+    return len;
+}
+
+int ifnolev(char noteq, int ioctnote) {
+    const int code = static_cast<unsigned char>(noteq);
+    return 7 * ioctnote + floorMod(code - 92, 7) + comtrans.itransp + 1;
+}
+
+bool isdotted(const LennoteTable& lennote, int ivx, int inote) {
+    const int len = lennote(ivx, inote);
+    if (len == 0) return false;
+    if (inote > 1 && lennote(ivx, inote - 1) == 0) return false;
+    const float x = naturalLog(static_cast<float>(len)) / kLn2 + 0.0005f;
+    return std::fmod(x, 1.0f) > 0.001f;
+}
+
+void istring(int ivaltex, std::string& istrq, int& lenistr) {
+    const long long value = ivaltex;
+    const int n = digitCount(value < 0 ? -value : value) + (value < 0 ? 1 : 0);
+    const std::string digits = fmtInt(value, n);
+    istrq = n == 1 ? digits : "{" + digits + "}";
+    lenistr = static_cast<int>(istrq.size());
+}
+
+int log2(int nlogarg) {
+    return truncInt(naturalLog(static_cast<float>(nlogarg)) / kLn2 + 0.0001f, "a binary logarithm");
+}
+
+int ncmid(int istaff, int inote) {
+    const int nentries = comcc.nclefch(istaff);
+    if (nentries == 1) return comcc.levmidch(istaff, 1);
+    const int jpos = getField(all.iposbm(commvl.ivx, inote), field::jposnt);
+    const float t = all.tpos(jpos);
+    for (int j = nentries; j >= 1; --j) {
+        if (comcc.tclefch(istaff, j) - 0.001f < t) return comcc.levmidch(istaff, j);
+    }
+    consoleLine("Problem in ncmid()");
+    stopAfterFailure();
+}
+
+int ncmidf(char clefchq) {
+    constexpr std::string_view kClefs = " b6r5n4a3m2s1t0f7";
+    const std::size_t at = kClefs.find(clefchq);
+    const int p = at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+    return 2 * (p / 2) + 21;
+}
+
+int numclef(char clefchq) {
+    if (static_cast<unsigned char>(clefchq) <= static_cast<unsigned char>('7')) {
+        return clefchq == '7' ? 9 : clefchq - '0';
+    }
+    constexpr std::string_view kLetters = "tsmanrbxxf";
+    const std::size_t at = kLetters.find(clefchq);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+void notefq(std::string& pitchq, int& lenpitch, int levpitch, int levmid) {
+    char letter = chax(97 + floorMod(levpitch + 1, 7));
+    if (levmid == kBassMiddleLine) letter = upcaseq(letter);
+    const int octave = floorDiv(levpitch + 1, 7) - 4;
+    std::string text;
+    if (octave == comoct.ioctave) {
+        text = std::string(1, letter);
+    } else {
+        const int diff = octave - comoct.ioctave;
+        const char mark = diff > 0 ? chax(39) : chax(96);
+        text = "{" + std::string(static_cast<std::size_t>(std::abs(diff)), mark) + letter + "}";
+        comoct.ioctave = octave;
+    }
+    lenpitch = static_cast<int>(text.size());
+    pitchq = padAtLeast(text, 8);
+}
+
+char udfq(int levnote, int levmid) {
+    if (levnote < levmid) return 'd';
+    if (levnote == levmid && combc.bassmidup && levmid == kBassMiddleLine) return 'd';
+    return 'u';
+}
+
+char ulfq(float xlevel, int levmid) {
+    const float d = xlevel - static_cast<float>(levmid);
+    if (d < -0.001f) return 'u';
+    if (d < 0.001f && combc.bassmidup && levmid == kBassMiddleLine) return 'u';
+    return 'l';
+}
+
+char udqq(int levpitch, int levmid, int marknote, int nvmx, int ivx, int nstaves) {
+    if (flagOn(marknote, field::lstemfix)) return flagOn(marknote, field::lstemup) ? 'u' : 'l';
+    if (nvmx == 1) return ulfq(static_cast<float>(levpitch), levmid);
+    return ivx > nstaves ? 'u' : 'l';
+}
+
+}  // namespace zvk

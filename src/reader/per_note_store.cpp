@@ -1,0 +1,82 @@
+// Field access of the packed words, the voice reset and the record reset.
+#include "reader/per_note_store.hpp"
+
+#include "common/capacities.hpp"
+#include "common/format.hpp"
+#include "common/records/note_side_lists.hpp"
+#include "common/records/pass2_state.hpp"
+#include "common/records/per_note_store.hpp"
+#include "common/records/score_layout.hpp"
+#include "driver/bit_fields.hpp"
+#include "reader/note_primitives.hpp"
+
+namespace zvk {
+
+int getField(std::int32_t word, BitField f) { return igetbits(word, f.width, f.shift); }
+
+void setField(std::int32_t& word, BitField f, int stored) { setbits(word, f.width, f.shift, stored); }
+
+int fieldValue(std::int32_t word, BitField f) { return getField(word, f) - f.bias; }
+
+void storeValue(std::int32_t& word, BitField f, int value) { setField(word, f, value + f.bias); }
+
+bool flagOn(std::int32_t word, BitField f) { return getField(word, f) != 0; }
+
+void setFlag(std::int32_t& word, BitField f) { setField(word, f, 1); }
+
+void clearFlag(std::int32_t& word, BitField f) { setField(word, f, 0); }
+
+int accShiftCode(float h) {
+    const int code = nearestInt(20.0f * (h + 5.35f), "an accidental shift");
+    return code == 0 ? 1 : code;
+}
+
+void newvoice(int istaff, char clefchq, bool isnewclef) {
+    commvl.nvmx(istaff) = 1;
+    commvl.ivmx(istaff, 1) = istaff;
+    all.itimev(istaff) = 0;
+    all.nn(istaff) = 0;
+    comfb.nfbeam(istaff) = 0;
+    if (all.lfirstbk != 0 || isnewclef) {
+        comcc.levmidch(istaff, 1) = ncmidf(clefchq);
+    } else {
+        comcc.levmidch(istaff, 1) = comcc.levmidch(istaff, comcc.nclefch(istaff));
+    }
+    comcc.tclefch(istaff, 1) = 0.0f;
+    comcc.nclefch(istaff) = 1;
+    comudsp.kusrsh(istaff) = 0;
+    comcc.ndotsh(istaff) = 0;
+    for (int ip = 1; ip <= kNotesPerVoice; ++ip) {
+        all.irestflg(istaff, ip) = 0;
+        all.marknote(istaff, ip) = 0;
+        all.iposbm(istaff, ip) = 0;
+        all.iaccflg(istaff, ip) = 0;
+        all.iornflg(istaff, ip) = 0;
+        all.mbeamst(istaff, ip) = 0;
+    }
+    // The figure voice other than voice 1 may be any voice, a second line
+    // included, so both figure lines start clear at every block.
+    if (istaff == 1) {
+        for (int k = 1; k <= kFigureLines; ++k) {
+            for (int ip = 1; ip <= kNotesPerVoice; ++ip) all.lfignote(k, ip) = 0;
+        }
+    }
+}
+
+void resetSecondPassRecords() {
+    all = All{};
+    comget = Comget{};
+    comnotes = Comnotes{};
+    commvl = Commvl{};
+    combc = Combc{};
+    comoct = Comoct{};
+    comfb = Comfb{};
+    comtrill = Comtrill{};
+    comcc = Comcc{};
+    comudsp = Comudsp{};
+    comtop = Comtop{};
+    comclefq = Comclefq{};
+    comnvi = Comnvi{};
+}
+
+}  // namespace zvk
