@@ -52,6 +52,18 @@ float convert(const std::string& token, char after) {
     return std::strtof(token.c_str(), nullptr);
 }
 
+// The character after a number's current column. A number never reaches
+// into the next line: past column 128 it ends with a blank, and the column
+// is left just past the line (the next character request fetches a line).
+bool nextInNumber(Line& line, int& icolumn, char& ch) {
+    if (icolumn >= kLineColumns) {
+        ch = ' ';
+        icolumn = kLineColumns + 1;
+        return true;
+    }
+    return getchar(line, icolumn, ch);
+}
+
 }  // namespace
 
 float readin(Line& line, int& icolumn, int& nlinesin) {
@@ -75,7 +87,7 @@ float readin(Line& line, int& icolumn, int& nlinesin) {
     icolumn = s;
     char ch = line(s);
     do {
-        if (!getchar(line, icolumn, ch)) endInsideNumber();
+        if (!nextInNumber(line, icolumn, ch)) endInsideNumber();
     } while (inSet(ch, "0123456789.-"));
     const int e = icolumn - 1;
     if (e < s) notANumber(ch);
@@ -85,7 +97,7 @@ float readin(Line& line, int& icolumn, int& nlinesin) {
 void readnum(Line& line, int& icolumn, char& readchq, float& valread) {
     const int s = icolumn;
     do {
-        if (!getchar(line, icolumn, readchq)) endInsideNumber();
+        if (!nextInNumber(line, icolumn, readchq)) endInsideNumber();
     } while (inSet(readchq, "0123456789."));
     int e = icolumn - 1;
     if (e < s) notANumber(readchq);

@@ -12,6 +12,7 @@
 #include "common/records/inbuff.hpp"
 #include "common/records/macro_state.hpp"
 #include "common/records/midi_store.hpp"
+#include "common/records/pass1_frame.hpp"
 #include "common/records/pass1_state.hpp"
 #include "common/records/pass1_layout.hpp"
 #include "common/records/pass2_state.hpp"
@@ -167,6 +168,8 @@ void resetAllRecords() {
     comkeys = Comkeys{};
     commus = Commus{};
     c1ommvl = C1ommvl{};
+    c1omframe = C1omframe{};
+    comnvst = Comnvst{};
     comeon = Comeon{};
     linecom = Linecom{};
     comget = Comget{};
@@ -181,6 +184,10 @@ void resetAllRecords() {
     comkbdrests = Comkbdrests{};
     comtrans = Comtrans{};
     comtol = Comtol{};
+    comslur = Comslur{};
+    comhead = Comhead{};
+    combjmp = Combjmp{};
+    pass2hdr = Pass2Header{};
     resetSecondPassRecords();
     setMidiStartValues();
 }

@@ -8,16 +8,19 @@
 #include "common/format.hpp"
 #include "common/records/constant_tables.hpp"
 #include "common/records/inbuff.hpp"
-#include "common/records/macro_state.hpp"
 #include "common/records/pass1_layout.hpp"
 #include "common/records/pass1_state.hpp"
+#include "common/records/pass2_state.hpp"
 #include "common/stop.hpp"
 #include "driver/include_files.hpp"
+#include "driver/macros.hpp"
 #include "driver/report.hpp"
+#include "midi/midi_commands.hpp"
 #include "pass1/bar_measure.hpp"
 #include "pass1/meter_fields.hpp"
 #include "pass1/piece_layout.hpp"
 #include "pass1/scan_block.hpp"
+#include "pass1/scan_frame_commands.hpp"
 #include "pass1/scanner.hpp"
 #include "pass1/score_header.hpp"
 
@@ -41,12 +44,12 @@ void announceEnd(bool isoptim) {
 // Everything the pass reads before it writes it, so that every run of the
 // pass on the same input behaves alike.
 void resetReaderState() {
-    commac.imacdone = 0;
-    commac.recmacro = false;
-    commac.playmacro = false;
-    commac.macended = false;
+    resetMacroState();
+    resetMidiMacroRecording();
     comkeys.ornrept1 = false;
     comkeys.stemrept1 = false;
+    comnvst.nobigist = false;
+    comslur.fontslur = true;
     c1omget.inputend1 = false;
     c1omget.ninclines = 0;
     c1omget.lineincl = 0;
@@ -55,6 +58,7 @@ void resetReaderState() {
     c1omget.lastsymcol = 0;
     c1omget.lastsymln = 0;
     c1omget.lastsymlineq = Line();
+    c1omget.ivxfigb1 = 0;
     c1omnotes.idurcode1 = 0;
     c1omnotes.nbarmbr1 = 0;
     a1ll.icol1 = kLineColumns;
@@ -153,6 +157,7 @@ void resetScanState() {
     c1omnotes.lddot1 = 0;
     compage.stafac1 = -1.0f;
     compage.stafac = 1.0f;
+    resetFrameCommands();
 }
 
 void checkMultibarInAllStaves() {
@@ -243,6 +248,7 @@ void zvka(const std::string& jobnameq, int lenjob, bool& isfirst, int& nsysout, 
             if (c1omget.inputend1) break;
         }
         if (c1omget.inputend1) break;
+        endFrameCommandsBlock();
         checkMultibarInAllStaves();
         measureBlock(isoptim, icolprog, piece);
     }

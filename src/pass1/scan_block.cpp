@@ -14,12 +14,10 @@ namespace zvk {
 
 namespace {
 
-int& col() { return a1ll.icol1; }
-
 // Opens the second line of music of the current staff (after "//").
 void openSecondLine() {
     const int iv = a1ll.iv1;
-    if (c1ommvl.nvmx1(iv) == 2) scanError(col(), "A staff can have only two lines of music!");
+    if (c1ommvl.nvmx1(iv) == 2) scanError(scanCol(), "A staff can have only two lines of music!");
     int ivx = a1ll.nv1 + 1;
     for (int k = 1; k <= a1ll.nv1; ++k)
         if (c1ommvl.nvmx1(k) == 2) ++ivx;
@@ -65,26 +63,26 @@ void startInputBlock() {
 }
 
 void scanBarLine() {
-    if (a1ll.itimeblk(c1ommvl.ivx1) % a1ll.lenbar != 0) scanError(col(), "Bar line marker out of place!");
-    if (comkeys.lgrpshft1) scanError(col(), "Bar ended with user-defined shift still on!");
+    if (a1ll.itimeblk(c1ommvl.ivx1) % a1ll.lenbar != 0) scanError(scanCol(), "Bar line marker out of place!");
+    if (comkeys.lgrpshft1) scanError(scanCol(), "Bar ended with user-defined shift still on!");
 }
 
 void scanLineEnd(bool& isinblock1) {
     const int ivx = c1ommvl.ivx1;
     if (comkeys.ornrept1) {
-        scanWarning(col(), "WARNING: Block ended with repeated ornament still on!");
+        scanWarning(scanCol(), "WARNING: Block ended with repeated ornament still on!");
         comkeys.ornrept1 = false;
     }
     if (comkeys.stemrept1) {
-        scanWarning(col(), "WARNING: Block ended with sticky stemshrink still on!");
+        scanWarning(scanCol(), "WARNING: Block ended with sticky stemshrink still on!");
         comkeys.stemrept1 = false;
     }
-    if (c1omget.fbeamon1) scanError(col(), "Block ended with forced beam open!");
-    if (comkeys.lgrpshft1) scanError(col(), "Bar ended with user-defined shift still on!");
-    if (c1omnotes.clefpend1) scanError(col(), "May not enter clef at end of input block!");
+    if (c1omget.fbeamon1) scanError(scanCol(), "Block ended with forced beam open!");
+    if (comkeys.lgrpshft1) scanError(scanCol(), "Bar ended with user-defined shift still on!");
+    if (c1omnotes.clefpend1) scanError(scanCol(), "May not enter clef at end of input block!");
     comkeys.lshftbar1 = false;
     if (a1ll.itimeblk(ivx) % a1ll.lenbar != 0) {
-        scanWarning(col(), "Block duration not divisible by lenbar!");
+        scanWarning(scanCol(), "Block duration not divisible by lenbar!");
         consoleLine("lenbar is " + freeInt(a1ll.lenbar));
         stop1();
     }
@@ -92,7 +90,7 @@ void scanLineEnd(bool& isinblock1) {
         consoleWrite("\n");
         consoleLine("# of bars in voice 1, current voice: " + freeInt(a1ll.itimeblk(1) / a1ll.lenbar) + " " +
                     freeInt(a1ll.itimeblk(ivx) / a1ll.lenbar));
-        scanError(col(), "Block duration not equal to voice 1!");
+        scanError(scanCol(), "Block duration not equal to voice 1!");
     }
     const char next = nextInLine();
     if (next == ' ' && a1ll.iv1 == a1ll.nv1) {
@@ -107,11 +105,11 @@ void scanLineEnd(bool& isinblock1) {
             openSecondLine();
         }
     }
-    col() = kLineColumns;
+    scanCol() = kLineColumns;
 }
 
 void scanBeamStart() {
-    if (c1omget.fbeamon1) scanError(col(), "Started forced beam while another was open!");
+    if (c1omget.fbeamon1) scanError(scanCol(), "Started forced beam while another was open!");
     c1omget.fbeamon1 = true;
     for (;;) {
         const char ch = nextInLine();
@@ -120,46 +118,46 @@ void scanBeamStart() {
         if (ch == '+' || ch == '-') {
             if (!isDigitChar(peekInLine())) {
                 nextInLine();
-                scanError(col(), "Expected a number after \"+\" or \"-\"!");
+                scanError(scanCol(), "Expected a number after \"+\" or \"-\"!");
             }
             while (isDigitChar(peekInLine())) nextInLine();
         } else if (ch == 'm') {
             if (!isOneOf(nextInLine(), "1234"))
-                scanError(col(), "Forced multiplicity for a beam must be 1, 2, 3, or 4!");
+                scanError(scanCol(), "Forced multiplicity for a beam must be 1, 2, 3, or 4!");
         } else if (isDigitChar(ch)) {
-            scanWarning(col(), "After \"[\", digits must now be preceeded by \"+\" or \"-\"!");
+            scanWarning(scanCol(), "After \"[\", digits must now be preceeded by \"+\" or \"-\"!");
             consoleLine("You will have to edit older sources to meet this rqmt,");
             consoleLine("but it was needed to allow 2-digit height adjustments.");
             consoleLine("Sorry for the inconvenience.  --The Management");
             stop1();
         } else {
-            scanError(col(), "Illegal character after [!");
+            scanError(scanCol(), "Illegal character after [!");
         }
     }
 }
 
 void scanBeamEnd() {
-    if (!c1omget.fbeamon1) scanError(col(), "Forced beam stop with no corresponding start!");
+    if (!c1omget.fbeamon1) scanError(scanCol(), "Forced beam stop with no corresponding start!");
     const char ch = nextInLine();
     if (ch == '-') {
-        if (peekInLine() != '[' || a1ll.srclineq(col() + 2) != ' ')
-            scanError(col() + 1, "Only sequence allowed here is \"[ \"!");
+        if (peekInLine() != '[' || a1ll.srclineq(scanCol() + 2) != ' ')
+            scanError(scanCol() + 1, "Only sequence allowed here is \"[ \"!");
         nextInLine();
         nextInLine();
         return;
     }
     if (ch == '[') {
-        if (peekInLine() != ' ') scanError(col() + 1, "This character must be a blank!");
+        if (peekInLine() != ' ') scanError(scanCol() + 1, "This character must be a blank!");
         nextInLine();
         return;
     }
     c1omget.fbeamon1 = false;
     if (ch == 'j') {
-        if (peekInLine() != ' ') scanError(col() + 1, "This character must be a blank!");
+        if (peekInLine() != ' ') scanError(scanCol() + 1, "This character must be a blank!");
         nextInLine();
         return;
     }
-    if (ch != ' ') scanError(col(), "\"]\" must be followed by blank, \"j\", \"-\", or \"[\"!");
+    if (ch != ' ') scanError(scanCol(), "\"]\" must be followed by blank, \"j\", \"-\", or \"[\"!");
 }
 
 }  // namespace zvk

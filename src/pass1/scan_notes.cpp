@@ -9,7 +9,9 @@
 #include "common/records/pass1_state.hpp"
 #include "driver/number_readers.hpp"
 #include "pass1/meter_fields.hpp"
+#include "pass1/scan_chord_shifts.hpp"
 #include "pass1/scan_support.hpp"
+#include "pass1/scan_xtuplets.hpp"
 #include "pass1/scanner.hpp"
 
 namespace zvk {
@@ -31,21 +33,10 @@ struct NoteScan {
 
 bool isRest(const NoteScan& s) { return s.letter == 'r'; }
 
-Line& line() { return a1ll.srclineq; }
-int& col() { return a1ll.icol1; }
-
-// Reads the number whose first character has just been read; the column is
-// left on the character that ended it, returned in `after`.
-float numberHere(char& after) {
-    float value = 0.0f;
-    readnum(line(), col(), after, value);
-    return value;
-}
-
 void octaveWarning() {
     consoleWrite("\n");
     consoleLine("*********WARNING*********");
-    scanWarning(col(), "Before version 1.2, +/- was ignored if octave was!");
+    scanWarning(scanCol(), "Before version 1.2, +/- was ignored if octave was!");
     consoleLine("explicitly specified.  May need to edit old editions");
 }
 
@@ -54,11 +45,11 @@ void digitOption(NoteScan& s, char ch) {
         c1omnotes.idurcode1 = ch - '0';
         s.digits = 1;
     } else if (s.digits == 1) {
-        if (isRest(s)) scanError(col(), "Only one digit allowed after rest symbol \"r\"!");
+        if (isRest(s)) scanError(scanCol(), "Only one digit allowed after rest symbol \"r\"!");
         s.digits = 2;
         if (s.octshift) octaveWarning();
     } else {
-        scanError(col(), ">2 digits in note symbol!");
+        scanError(scanCol(), ">2 digits in note symbol!");
     }
 }
 
@@ -67,7 +58,7 @@ void digitOption(NoteScan& s, char ch) {
 void dotShiftNumber() {
     if (nextInLine() == '-') nextInLine();
     char after = ' ';
-    numberHere(after);
+    scanNumber(after);
 }
 
 void dotOption(NoteScan& s) {
@@ -77,107 +68,120 @@ void dotOption(NoteScan& s) {
         c1omnotes.lddot1 = 1;
     }
     const char sign = peekInLine();
-    if ((sign != '+' && sign != '-') || !isOneOf(line()(col() + 2), "0123456789-.")) return;
+    if ((sign != '+' && sign != '-') || !isOneOf(scanLine()(scanCol() + 2), "0123456789-.")) return;
     nextInLine();
     dotShiftNumber();
-    const char after = line()(col());
+    const char after = scanLine()(scanCol());
     if (after == '+' || after == '-') {
         if (!isOneOf(peekInLine(), "0123456789-.")) {
             nextInLine();
-            scanError(col(), "Expected number after 2nd +/- (shift dot)!");
+            scanError(scanCol(), "Expected number after 2nd +/- (shift dot)!");
         }
         dotShiftNumber();
     }
-    --col();
+    --scanCol();
 }
+
+}  // namespace
 
 void horizontalShiftOption(char sign) {
     if (!isOneOf(charBefore(), "fsnA"))
-        scanError(col() - 1, "Expected \"f\", \"s\", \"n\" or \"A\" before \"<\" or \">\"!");
-    if (!isOneOf(nextInLine(), "123456789.0")) scanError(col(), "Expected number after </> (accidental shift)!");
+        scanError(scanCol() - 1, "Expected \"f\", \"s\", \"n\" or \"A\" before \"<\" or \">\"!");
+    if (!isOneOf(nextInLine(), "123456789.0")) scanError(scanCol(), "Expected number after </> (accidental shift)!");
     char after = ' ';
-    float h = numberHere(after);
+    float h = scanNumber(after);
     if (sign == '<') h = -h;
-    if (h < -5.35f || h > 1.0f) scanError(col() - 1, "Horizontal accidental shift must be >-5.35 and <1.0!");
-    --col();
+    if (h < -5.35f || h > 1.0f) scanError(scanCol() - 1, "Horizontal accidental shift must be >-5.35 and <1.0!");
+    --scanCol();
 }
 
-void signOption(NoteScan& s) {
-    if (isRest(s)) {
-        nextInLine();
-        char after = ' ';
-        numberHere(after);
-        --col();
-        return;
-    }
-    const int signCol = col();
+bool verticalShiftOption() {
+    const int signCol = scanCol();
     if (isOneOf(charBefore(), "fsnA") && isDigitChar(peekInLine())) {
         nextInLine();
         char after = ' ';
-        const float v = numberHere(after);
+        const float v = scanNumber(after);
         if (after == '+' || after == '-') {
-            if (v > 30.5f) scanError(col() - 1, "Vertical accidental shift must be less than 31!");
+            if (v > 30.5f) scanError(scanCol() - 1, "Vertical accidental shift must be less than 31!");
             const char hsign = after;
-            if (!isOneOf(nextInLine(), "1234567890.")) scanError(col(), "Expected 2nd number of accidental shift)!");
-            float h = numberHere(after);
+            if (!isOneOf(nextInLine(), "1234567890.")) scanError(scanCol(), "Expected 2nd number of accidental shift)!");
+            float h = scanNumber(after);
             if (hsign == '-') h = -h;
-            if (h < -5.35f || h > 1.0f) scanError(col() - 1, "Horiz. accidental shift must be >-5.35 and <1.0!");
-            --col();
-            return;
+            if (h < -5.35f || h > 1.0f) scanError(scanCol() - 1, "Horiz. accidental shift must be >-5.35 and <1.0!");
+            --scanCol();
+            return true;
         }
-        col() = signCol;  // no second number: the sign shifts the octave
+        scanCol() = signCol;  // no second number: the sign shifts the octave
     }
+    return false;
+}
+
+void restShiftOption() {
+    nextInLine();
+    char after = ' ';
+    scanNumber(after);
+    --scanCol();
+}
+
+namespace {
+
+void signOption(NoteScan& s) {
+    if (isRest(s)) {
+        restShiftOption();
+        return;
+    }
+    if (verticalShiftOption()) return;
     s.octshift = true;
     if (s.digits == 2) octaveWarning();
 }
 
 void stemOption() {
     const char ch = nextInLine();
-    if (!isOneOf(ch, ".0123456789:")) scanError(col(), "There must be a number or colon here!");
+    if (!isOneOf(ch, ".0123456789:")) scanError(scanCol(), "There must be a number or colon here!");
     if (ch == ':') {
-        if (!comkeys.stemrept1) scanError(col(), "Turned off sticky stemshrinks without turning on!");
+        if (!comkeys.stemrept1) scanError(scanCol(), "Turned off sticky stemshrinks without turning on!");
         comkeys.stemrept1 = false;
         return;
     }
     char after = ' ';
-    const float v = numberHere(after);
-    if (v < 0.5f || v > 4.0f) scanError(col() - 1, "Stemlength shortening must be from .5 to 4!");
+    const float v = scanNumber(after);
+    if (v < 0.5f || v > 4.0f) scanError(scanCol() - 1, "Stemlength shortening must be from .5 to 4!");
     if (after == ':') {
-        if (comkeys.stemrept1) scanError(col(), "Turned on sticky stemshrinks when already on!");
+        if (comkeys.stemrept1) scanError(scanCol(), "Turned on sticky stemshrinks when already on!");
         comkeys.stemrept1 = true;
         return;
     }
-    --col();
+    --scanCol();
 }
 
 // "rm" and its number of bars; the rest takes the bar.
 void multibarOption(NoteScan& s, int n) {
     const int ivx = c1ommvl.ivx1;
-    if (a1ll.itimeblk(ivx) % a1ll.lenbar != 0) scanError(col() - 1, "Multibar rest must start at beginning of bar!");
-    if (ivx == 1 && c1omnotes.ibarmrst1 > 0) scanError(col() - 1, "Multibar rest only OK at one time per block!");
+    if (a1ll.itimeblk(ivx) % a1ll.lenbar != 0) scanError(scanCol() - 1, "Multibar rest must start at beginning of bar!");
+    if (ivx == 1 && c1omnotes.ibarmrst1 > 0) scanError(scanCol() - 1, "Multibar rest only OK at one time per block!");
     const bool earlier = c1omnotes.ibarmrst1 > 0;
     const int earlierBar = c1omnotes.ibarmrst1;
     const int earlierBars = c1omnotes.nbarmbr1;
     a1ll.ndur1(ivx, n) = a1ll.lenbar;
     c1omnotes.ibarmrst1 = a1ll.nbarblk + 1;
     c1omnotes.nbarmbr1 = 0;
-    if (!isOneOf(nextInLine(), "123456789")) scanError(col(), "Expected an integer after \"rm\"!");
+    if (!isOneOf(nextInLine(), "123456789")) scanError(scanCol(), "Expected an integer after \"rm\"!");
     char after = ' ';
-    c1omnotes.nbarmbr1 = nearestInt(numberHere(after), "the bars of a multibar rest");
+    c1omnotes.nbarmbr1 = nearestInt(scanNumber(after), "the bars of a multibar rest");
     // Every line of music of the block gives the same rest in the same bar.
     if (ivx != 1 && (!earlier || earlierBar != c1omnotes.ibarmrst1 || earlierBars != c1omnotes.nbarmbr1))
-        scanError(col(), "Must enter same multi-bar rest in every voice!");
+        scanError(scanCol(), "Must enter same multi-bar rest in every voice!");
     if (a1ll.nv1 > 1) {
         if (a1ll.iv1 == 1) comkeys.nbarmbrs1 = c1omnotes.nbarmbr1;
         if (a1ll.iv1 == a1ll.nv1) comkeys.nbarmbrs1 = 0;
     }
-    if (after != ' ') scanError(col(), "Illegal character after \"rm\"!");
+    if (after != ' ') scanError(scanCol(), "Illegal character after \"rm\"!");
     s.multibar = true;
 }
 
 // Reads the options of note n until the note ends; how it ended is left
 // in the state (pair begun, multibar rest).
-void readOptions(NoteScan& s, int n) {
+void readOptions(NoteScan& s, int& n, int& lfigon1) {
     for (;;) {
         const char ch = nextInLine();
         if (isDigitChar(ch)) {
@@ -195,12 +199,14 @@ void readOptions(NoteScan& s, int n) {
         } else if (isOneOf(ch, "fsn")) {
             if (peekInLine() == 'i') nextInLine();
         } else if (ch == 'p') {
-            if (!isRest(s)) scanError(col(), "The option \"p\" only works with \"r\" (rest)!");
+            if (!isRest(s)) scanError(scanCol(), "The option \"p\" only works with \"r\" (rest)!");
             s.fullbar = true;
         } else if (ch == 'b') {
-            if (!isRest(s)) scanError(col(), "You entered \"b\"; I expected \"rb\"!");
+            if (!isRest(s)) scanError(scanCol(), "You entered \"b\"; I expected \"rb\"!");
         } else if (ch == 'x') {
-            refuseNotYetSupported(col(), "Xtuplets are not supported yet!");
+            if (s.pair != 0) scanError(scanCol(), "An xtuplet cannot start on the second note of a dotted pair!");
+            n = scanXtuplet(n, isRest(s), lfigon1);
+            return;
         } else if (ch == 'm') {
             multibarOption(s, n);
             return;
@@ -211,18 +217,18 @@ void readOptions(NoteScan& s, int n) {
             s.pair = 3;
             return;
         } else if (ch == 'o' || ch == 'L') {
-            if (!isRest(s)) scanError(col(), "\"o\",\"L\" options only legal for rest, not note!");
+            if (!isRest(s)) scanError(scanCol(), "\"o\",\"L\" options only legal for rest, not note!");
         } else if (ch == 'D' || ch == 'F') {
             c1ommvl.itupflg1(c1ommvl.ivx1, n) |= 1 << kDoubledInTupletBit;
         } else if (ch == 'A') {
             const char next = nextInLine();
             if (!isOneOf(next, "o+-<>"))
-                scanError(col(), "\"o\",+\",\"-\",\"<\",\">\" are the only legal options here!");
-            if (next != 'o') --col();
+                scanError(scanCol(), "\"o\",+\",\"-\",\"<\",\">\" are the only legal options here!");
+            if (next != 'o') --scanCol();
         } else if (ch == ' ') {
             return;
         } else {
-            scanErrorWithCode(col(), "Illegal character!", ch);
+            scanErrorWithCode(scanCol(), "Illegal character!", ch);
         }
     }
 }
@@ -268,30 +274,30 @@ void countNote(int n) {
     const int ivx = c1ommvl.ivx1;
     const int dur = a1ll.ndur1(ivx, n);
     if (c1omget.fbeamon1 && dur > 15 && !(n > 1 && a1ll.ndur1(ivx, n - 1) == 0))
-        scanError(col(), "Unbeamable thing in forced beam!");
+        scanError(scanCol(), "Unbeamable thing in forced beam!");
     const int barsBefore = a1ll.itimeblk(ivx) / a1ll.lenbar;
     a1ll.itimeblk(ivx) += dur;
     if (a1ll.itimeblk(ivx) % a1ll.lenbar == 0) {
         ++a1ll.nbarblk;
         if (comkeys.lgrpshft1) comkeys.lshftbar1 = true;
-        if (a1ll.nbarblk > kMaxBarsPerBlock) scanError(col(), "Cannot have more than 15 bars in an input block!");
+        if (a1ll.nbarblk > kMaxBarsPerBlock) scanError(scanCol(), "Cannot have more than 15 bars in an input block!");
         a1ll.nncumbar(ivx, a1ll.nbarblk) = a1ll.nnotes1(ivx);
         if (a1ll.firstblk && a1ll.lenbar != a1ll.lenbarful) {
-            if (a1ll.itimeblk(ivx) != a1ll.lenpick) scanError(col(), "Pickup bar length disagrees with mtrnum0!");
+            if (a1ll.itimeblk(ivx) != a1ll.lenpick) scanError(scanCol(), "Pickup bar length disagrees with mtrnum0!");
             a1ll.lenbar = a1ll.lenbarful;
             a1ll.itimeblk(ivx) = 0;
         }
     } else if (comkeys.lshftbar1) {
-        if (comkeys.lgrpshft1) scanError(col(), "Bar ended with user-defined shift still on!");
+        if (comkeys.lgrpshft1) scanError(scanCol(), "Bar ended with user-defined shift still on!");
         comkeys.lshftbar1 = false;
     } else if (a1ll.itimeblk(ivx) / a1ll.lenbar > barsBefore) {
-        scanError(col() - 1, "This note spans a bar line!");
+        scanError(scanCol() - 1, "This note spans a bar line!");
     }
 }
 
 }  // namespace
 
-void scanNote(char letter, int pairState) {
+void scanNote(char letter, int pairState, int& lfigon1) {
     NoteScan s;
     s.letter = letter;
     if (pairState == 0) {
@@ -302,10 +308,10 @@ void scanNote(char letter, int pairState) {
     }
     for (;;) {
         const int ivx = c1ommvl.ivx1;
-        const int letterCol = col();
+        const int letterCol = scanCol();
         if (c1omnotes.ibarcnt + a1ll.nbarblk + 1 > kMaxBars)
             scanError(letterCol, "A piece can have at most 3998 bars!");
-        const int n = a1ll.nnotes1(ivx) + 1;
+        int n = a1ll.nnotes1(ivx) + 1;
         if (n > kNotesPerVoice) scanError(letterCol, ">200 notes in line of music. Use smaller blocks!");
         a1ll.nnotes1(ivx) = n;
         s.dotq = ' ';
@@ -314,7 +320,7 @@ void scanNote(char letter, int pairState) {
         if (isRest(s) && peekInLine() == ' ' && n > 1 && a1ll.isrest1(ivx, n - 1) &&
             a1ll.ndur1(ivx, n - 1) == a1ll.lenbar)
             s.fullbar = true;
-        readOptions(s, n);
+        readOptions(s, n, lfigon1);
         // In the bar of the block's multibar rest every line of music gives
         // that rest and nothing else.
         if (!s.multibar && c1omnotes.ibarmrst1 > 0 && c1omnotes.ibarmrst1 == a1ll.nbarblk + 1)
@@ -324,7 +330,7 @@ void scanNote(char letter, int pairState) {
         countNote(n);
         if (s.pair != 1 && s.pair != 3) return;
         const char next = nextInLine();
-        if (!isOneOf(next, "abcedfgr")) scanError(col(), "Expected note name or \"r\" here!");
+        if (!isOneOf(next, "abcedfgr")) scanError(scanCol(), "Expected note name or \"r\" here!");
         s.letter = next;
         ++s.pair;
         s.digits = 1;
@@ -334,7 +340,7 @@ void scanNote(char letter, int pairState) {
 int scanPairMark(char mark) {
     const int ivx = c1ommvl.ivx1;
     const int n = a1ll.nnotes1(ivx);
-    if (n == 0) scanError(col(), "A \".\" or \",\" must follow a note of its line of music!");
+    if (n == 0) scanError(scanCol(), "A \".\" or \",\" must follow a note of its line of music!");
     if (mark == ',') return 4;
     const int before = a1ll.ndur1(ivx, n);
     a1ll.ndur1(ivx, n) = before * 3 / 2;
@@ -347,54 +353,60 @@ namespace {
 // A "+" or "-" in a chord note, just read: an octave shift, or a shift of
 // the dot or accidental by one or two numbers.
 void chordSign() {
-    const int signCol = col();
+    const int signCol = scanCol();
     if (!isOneOf(peekInLine(), "1234567890.")) return;
     const char before = charBefore();
     if (nextInLine() == '.' && !isDigitChar(peekInLine())) {
         nextInLine();
-        scanError(col() - 1, "\".\" here must be followed by a digit!");
+        scanError(scanCol() - 1, "\".\" here must be followed by a digit!");
     }
     if (!isOneOf(before, "sfndA")) scanError(signCol, "Number after +/- must follow \"d,s,f,n,A\"!");
     char after = ' ';
-    numberHere(after);
+    const float first = scanLine()(signCol) == '-' ? -scanNumber(after) : scanNumber(after);
+    if (before == 'd' || after == '+' || after == '-') checkChordShift(before, false, first, scanCol() - 1);
     if (after == '+' || after == '-') {
+        const char hsign = after;
         const char ch = nextInLine();
         if (ch == '.' && !isDigitChar(peekInLine())) {
             nextInLine();
-            scanError(col() - 1, "\".\" here must be followed by a digit!");
+            scanError(scanCol() - 1, "\".\" here must be followed by a digit!");
         }
-        if (!isOneOf(ch, "1234567890.")) scanError(col() - 1, "Expected a number here!");
-        numberHere(after);
+        if (!isOneOf(ch, "1234567890.")) scanError(scanCol() - 1, "Expected a number here!");
+        const float second = scanNumber(after);
+        checkChordShift(before, true, hsign == '-' ? -second : second, scanCol() - 1);
     }
-    --col();
+    --scanCol();
 }
 
 }  // namespace
 
-void scanChordNote() {
+void scanChordNote(bool inXtuplet) {
     const char letter = nextInLine();
-    if (letter < 'a' || letter > 'g') scanError(col(), "Expected chord note name here!");
+    if (letter < 'a' || letter > 'g') scanError(scanCol(), "Expected chord note name here!");
     for (;;) {
         const char ch = nextInLine();
-        if (isOneOf(ch, "dre12345678c")) {
+        if (inXtuplet && (ch == 'd' || ch == 'A')) {
+            scanError(scanCol(), "Illegal character in chord note!");
+        } else if (isOneOf(ch, "dre12345678c")) {
             // dot, head shift, octave, cautionary accidental
         } else if (isOneOf(ch, "fsn")) {
             if (peekInLine() == 'i') nextInLine();
         } else if (ch == 'A') {
-            if (!isOneOf(charBefore(), "fsn")) scanError(col() - 1, "Must have \"f,s,n\" before \"A\" in chord note!");
+            if (!isOneOf(charBefore(), "fsn")) scanError(scanCol() - 1, "Must have \"f,s,n\" before \"A\" in chord note!");
         } else if (ch == '<' || ch == '>') {
-            if (!isOneOf(charBefore(), "fsnA")) scanError(col() - 1, "Must have \"f,s,n,A\" before \"<\" or \">\"!");
+            if (!isOneOf(charBefore(), "fsnA")) scanError(scanCol() - 1, "Must have \"f,s,n,A\" before \"<\" or \">\"!");
             if (!isOneOf(nextInLine(), "1234567890."))
-                scanError(col() - 1, "Expected a number to start here for accidental shift!");
+                scanError(scanCol() - 1, "Expected a number to start here for accidental shift!");
             char after = ' ';
-            numberHere(after);
-            --col();
+            const float h = scanNumber(after);
+            checkChordShift('A', true, ch == '<' ? -h : h, scanCol() - 1);
+            --scanCol();
         } else if (ch == '+' || ch == '-') {
             chordSign();
         } else if (ch == ' ') {
             return;
         } else {
-            scanError(col(), "Illegal character in chord note!");
+            scanError(scanCol(), "Illegal character in chord note!");
         }
     }
 }

@@ -5,9 +5,16 @@
 #include "common/format.hpp"
 #include "common/records/pass1_state.hpp"
 #include "common/stop.hpp"
+#include "driver/number_readers.hpp"
 #include "driver/report.hpp"
 
 namespace zvk {
+
+float scanNumber(char& after) {
+    float value = 0.0f;
+    readnum(a1ll.srclineq, a1ll.icol1, after, value);
+    return value;
+}
 
 int scanBar() { return c1omnotes.ibarcnt + a1ll.nbarblk - c1omnotes.ibaroff1 + 1; }
 

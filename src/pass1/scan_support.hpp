@@ -5,9 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "common/records/pass1_state.hpp"
 #include "common/text.hpp"
 
 namespace zvk {
+
+// The scanner's current line and column.
+inline Line& scanLine() { return a1ll.srclineq; }
+inline int& scanCol() { return a1ll.icol1; }
+
+// Reads the number whose first character has just been read; the column is
+// left on the character that ended it, returned in `after`.
+float scanNumber(char& after);
 
 // The bar being read, as the user counts it.
 int scanBar();

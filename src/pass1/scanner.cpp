@@ -11,9 +11,22 @@
 #include "common/stop.hpp"
 #include "driver/line_buffer.hpp"
 #include "driver/report.hpp"
+#include "pass1/dynamics_check.hpp"
 #include "pass1/scan_block.hpp"
+#include "pass1/scan_breaks.hpp"
+#include "pass1/scan_frame_commands.hpp"
+#include "pass1/scan_macros_midi.hpp"
+#include "pass1/scan_arpeggio.hpp"
+#include "pass1/scan_figures.hpp"
+#include "pass1/scan_grace.hpp"
+#include "pass1/scan_literal.hpp"
 #include "pass1/scan_notes.hpp"
+#include "pass1/scan_ornaments.hpp"
+#include "pass1/scan_slurs.hpp"
+#include "pass1/scan_options.hpp"
+#include "pass1/scan_page_commands.hpp"
 #include "pass1/scan_support.hpp"
+#include "pass1/scan_user_shift.hpp"
 
 namespace zvk {
 
@@ -87,70 +100,70 @@ void g1etnote(bool& isinblock1, [[maybe_unused]] int& lfigon1, [[maybe_unused]] 
             const int pair = pairState;
             pairState = 0;
             if (isNoteLetter(ch)) {
-                scanNote(ch, pair);
+                scanNote(ch, pair, lfigon1);
                 return;
             }
         }
         if (isNoteLetter(ch)) {
-            scanNote(ch, 0);
+            scanNote(ch, 0, lfigon1);
         } else if (ch == 'z') {
             scanChordNote();
         } else if (ch == 'G') {
-            refuseNotYetSupported(icol, "Grace notes are not supported yet!");
+            scanGrace();
         } else if (ch == '\\') {
-            refuseNotYetSupported(icol, "Literal TeX is not supported yet!");
+            scanLiteral();
         } else if (ch == 'o') {
-            refuseNotYetSupported(icol, "Ornaments are not supported yet!");
+            scanOrnament();
         } else if (isOneOf(ch, "st(){}")) {
-            refuseNotYetSupported(icol, "Slurs and ties are not supported yet!");
+            scanSlur(ch);
         } else if (ch == '?') {
-            refuseNotYetSupported(icol, "Arpeggios are not supported yet!");
+            scanArpeggio();
         } else if (isDigitChar(ch) || isOneOf(ch, "#-nx_")) {
-            refuseNotYetSupported(icol, "Figures are not supported yet!");
+            scanFigure(ch, lfigon1);
         } else if (ch == '[') {
             scanBeamStart();
         } else if (ch == ']') {
             scanBeamEnd();
         } else if (ch == 'D') {
-            refuseNotYetSupported(icol, "Dynamic marks are not supported yet!");
+            scanDynamic();
         } else if (isOneOf(ch, "lhw")) {
-            refuseNotYetSupported(icol, "Page size and header texts are not supported yet!");
+            scanPageText(ch);
         } else if (ch == 'm') {
-            refuseNotYetSupported(icol, "Meter changes are not supported yet!");
+            scanMeterChange();
         } else if (ch == 'C') {
-            refuseNotYetSupported(icol, "Clef changes are not supported yet!");
+            scanClefChange();
         } else if (ch == 'R') {
-            refuseNotYetSupported(icol, "Repeats and double bars are not supported yet!");
+            scanRepeat();
         } else if (ch == 'V') {
-            refuseNotYetSupported(icol, "Voltas are not supported yet!");
+            scanVolta();
         } else if (ch == 'B') {
             // the second pass's bass-clef stem switch: nothing to check here
         } else if (ch == 'P') {
-            refuseNotYetSupported(icol, "Page numbering is not supported yet!");
+            scanPageNumbering();
         } else if (ch == 'W') {
-            refuseNotYetSupported(icol, "Minimum spaces are not supported yet!");
+            scanMinimumSpace();
         } else if (ch == 'T') {
-            refuseNotYetSupported(icol, "Titles are not supported yet!");
+            scanTitle();
         } else if (ch == 'A') {
-            refuseNotYetSupported(icol, "Options are not supported yet!");
+            scanOptions(isoptim);
         } else if (ch == 'K') {
-            refuseNotYetSupported(icol, "Key changes and transpositions are not supported yet!");
+            scanKeyChange();
         } else if (ch == '|') {
             scanBarLine();
         } else if (ch == '/') {
             scanLineEnd(isinblock1);
         } else if (ch == 'S') {
-            refuseNotYetSupported(icol, "Numbers of systems and pages are not supported yet!");
+            scanSystems();
         } else if (ch == 'L') {
-            refuseNotYetSupported(icol, "Line, page and movement breaks are not supported yet!");
+            scanForcedBreak();
         } else if (ch == 'F') {
-            refuseNotYetSupported(icol, "Turning off the room for figures is not supported yet!");
+            scanNoFigureRoom();
         } else if (ch == 'X') {
-            refuseNotYetSupported(icol, "User shifts are not supported yet!");
+            scanUserShift();
         } else if (ch == 'I') {
-            refuseNotYetSupported(icol, "MIDI settings are not supported yet!");
+            scanMidiCommand();
         } else if (ch == 'M') {
-            refuseNotYetSupported(icol, "Macros are not supported yet!");
+            scanMacroCommand();
         } else if (ch == '.' || ch == ',') {
             pairState = scanPairMark(ch);
             continue;

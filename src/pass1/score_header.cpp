@@ -86,11 +86,8 @@ void checkNumbers(const HeaderFields& h) {
     if (h.mtrnum < 1 || h.mtrden < 1)
         refuseHeader("Error in input file: meter numerator and denominator must be at least 1");
     if (h.xpickup < 0.0f) refuseHeader("Error in input file: the pickup cannot be negative");
-    if (h.npages < 0) refuseHeader("Error in input file: npages cannot be negative");
-    if (h.nsyst < 1) refuseHeader("Error in input file: nsyst must be at least 1");
-    if (h.npages > kMaxPages) refuseHeader("Error in input file: at most 40 pages are possible");
-    if (h.npages > 0 && h.nsyst > kMaxSystems)
-        refuseHeader("Error in input file: at most 127 systems are possible");
+    const std::string counts = pageCountFault(h.npages, h.nsyst);
+    if (!counts.empty()) refuseHeader(counts);
     if (c1omget.sysindent1 < 0.0f || c1omget.sysindent1 >= 1.0f)
         refuseHeader("Error in input file: the indentation must be at least 0 and less than 1");
 }
@@ -125,6 +122,23 @@ void checkOutputDirectory(Line& line) {
 }
 
 }  // namespace
+
+std::string pagesAgainstSystemsFault(int npages, int nsyst) {
+    return nsyst < npages ? "Error in input file: npages > nsyst" : "";
+}
+
+std::string musicSizeFault(int musicsize) {
+    if (musicsize == 16 || musicsize == 20 || musicsize == 24 || musicsize == 29) return "";
+    return "Musicsize must be 16, 20, 24, or 29";
+}
+
+std::string pageCountFault(int npages, int nsyst) {
+    if (npages < 0) return "Error in input file: npages cannot be negative";
+    if (nsyst < 1) return "Error in input file: nsyst must be at least 1";
+    if (npages > kMaxPages) return "Error in input file: at most 40 pages are possible";
+    if (npages > 0 && nsyst > kMaxSystems) return "Error in input file: at most 127 systems are possible";
+    return "";
+}
 
 HeaderFields g1etset() {
     HeaderFields h;
@@ -161,12 +175,13 @@ HeaderFields g1etset() {
     h.musicsize = readInteger(line, icolumn);
     c1omget.sysindent1 = readin(line, icolumn, c1omget.nlineinp);
 
-    if (h.nsyst < h.npages) {
-        consoleLine("Error in input file: npages > nsyst");
+    const std::string order = pagesAgainstSystemsFault(h.npages, h.nsyst);
+    if (!order.empty()) {
+        consoleLine(order);
         stop1();
     }
-    if (h.musicsize != 16 && h.musicsize != 20 && h.musicsize != 24 && h.musicsize != 29)
-        refuseHeader("Musicsize must be 16, 20, 24, or 29");
+    const std::string size = musicSizeFault(h.musicsize);
+    if (!size.empty()) refuseHeader(size);
     checkNumbers(h);
 
     skipInstrumentNames(line, h.noinst);

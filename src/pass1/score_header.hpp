@@ -1,6 +1,8 @@
 // The score header as the first pass reads and checks it.
 #pragma once
 
+#include <string>
+
 namespace zvk {
 
 // The header's values, in reading order.
@@ -18,6 +20,13 @@ struct HeaderFields {
     int musicsize = 0;    // points
     bool lclefgap = false;  // the clef line starts with "t"
 };
+
+// Checks of the page and system counts and of the music size, made on the
+// header and again on an "S" command: each gives the message of the fault
+// it finds, or an empty text. Tested in this order.
+std::string pagesAgainstSystemsFault(int npages, int nsyst);
+std::string musicSizeFault(int musicsize);
+std::string pageCountFault(int npages, int nsyst);
 
 // Reads and checks the header from the first stored line on; also sets the
 // line counter, the staves of each instrument and the indentation

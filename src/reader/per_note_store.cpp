@@ -3,6 +3,7 @@
 
 #include "common/capacities.hpp"
 #include "common/format.hpp"
+#include "common/records/constant_tables.hpp"
 #include "common/records/note_side_lists.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
@@ -74,9 +75,25 @@ void resetSecondPassRecords() {
     comtrill = Comtrill{};
     comcc = Comcc{};
     comudsp = Comudsp{};
+    comcb = Comcb{};
+    comgrace = Comgrace{};
+    // The slur mode is the first pass's choice; only the second pass's settings start again.
+    comslur = Comslur{.fontslur = comslur.fontslur};
     comtop = Comtop{};
     comclefq = Comclefq{};
     comnvi = Comnvi{};
+    comfig = Comfig{};
+    comarpshift = Comarpshift{};
+    comlast = Comlast{};
+    comask = Comask{};
+    comas3 = Comas3{};
+    comarp = Comarp{};
+    // The dynamics lists and the open hairpins; the mark tables are constants.
+    comdyn = Comdyn{};
+    // Switches that options set for the whole piece.
+    comkbdrests.kbrestson = false;
+    spfacs.wacc = Spfacs{}.wacc;
+    spfacs.wbigacc = Spfacs{}.wbigacc;
 }
 
 }  // namespace zvk

@@ -155,6 +155,59 @@ inline constexpr BitField crdaccdy{6, 14, 32};  // vertical accidental shift, le
 inline constexpr BitField crdaccdx{7, 20};      // horizontal accidental shift code (accShiftCode; 0: none)
 inline constexpr BitField crdaccrk{3, 27};      // rank of its accidental from the top
 
+// islrec1: the note, start or end, staff and line, id, side and slot of a slur or tie
+inline constexpr BitField islip{8, 3};          // note index (0 once the start is written)
+inline constexpr BitField lslstart{1, 11};      // the record starts a slur or tie
+inline constexpr BitField islkv{1, 12};         // line of the staff minus 1
+inline constexpr BitField islstaff{5, 13};      // staff
+inline constexpr BitField islid{7, 19};         // id: 1 plain tie, 32 no id, else the id character's code
+inline constexpr BitField lslside{1, 26};       // a side was given
+inline constexpr BitField lslup{1, 27};         // the side is up
+inline constexpr BitField islslot{4, 28};       // slot taken when the start was written
+
+// islrec2: chord note, shape flags, offsets, level and PostScript adjustments
+inline constexpr BitField lslcrd{1, 0};         // the level belongs to a chord note
+inline constexpr BitField islcrdsh{2, 1};       // that chord note's head shift: 1 left, 2 right
+inline constexpr BitField lsltie{1, 3};         // tie shape
+inline constexpr BitField lsldot{1, 4};         // dotted
+inline constexpr BitField isldy32{6, 6, 32};    // vertical offset, levels
+inline constexpr BitField isldx64{7, 12, 64};   // horizontal offset, tenths of a note-head width
+inline constexpr BitField isllev{7, 19};        // level of the note or chord note
+inline constexpr BitField lpsadjs{1, 26};       // PostScript "p+s"
+inline constexpr BitField lpsnoadjs{1, 27};     // PostScript "p-s"
+inline constexpr BitField lpsadjt{1, 28};       // PostScript "p+t"
+inline constexpr BitField lpsnoadjt{1, 29};     // PostScript "p-t"
+
+// islrec3: shape
+inline constexpr BitField lslshape{1, 0};       // a shape is given
+inline constexpr BitField lslcolon{1, 1};       // the third number had ":" and two digits
+inline constexpr BitField islcurv{6, 2, 32};    // curvature or shape code
+inline constexpr BitField islmid1{3, 8};        // first digit after the ":"
+inline constexpr BitField islmid2{3, 11};       // second digit after the ":"
+inline constexpr BitField islstlev{8, 14};      // PostScript: level written at the start
+inline constexpr BitField islstncm{8, 22};      // PostScript: middle line of the clef at the start
+
+// islrec4: PostScript adjustments of a slur broken at a system's end
+inline constexpr BitField islsv1{6, 0, 32};     // first "s": vertical, levels
+inline constexpr BitField islsh1{7, 6, 64};     // first "s": horizontal, tenths
+inline constexpr BitField islsv2{6, 16, 32};    // later "s": vertical
+inline constexpr BitField islsh2{7, 22, 64};    // later "s": horizontal
+
+// iornsh: a shifted ornament
+inline constexpr BitField orsip{8, 0};          // note
+inline constexpr BitField orsivx{4, 8};         // voice
+inline constexpr BitField orslev{7, 12};        // level of the note or chord note
+inline constexpr BitField orskind{6, 19};       // ornament kind
+inline constexpr BitField orsdy{6, 25, 32};     // vertical shift
+inline constexpr BitField orshasdx{1, 31};      // a horizontal shift was given
+
+// icbmark: a breath mark or caesura
+inline constexpr BitField cbivx{4, 0};          // voice
+inline constexpr BitField cbip{8, 4};           // note
+inline constexpr BitField cbdy{6, 13};          // vertical offset + 32 (0: none given)
+inline constexpr BitField cbdx{8, 19};          // ten times the horizontal offset + 128 (0: none given)
+inline constexpr BitField cbbreath{1, 27};      // 1 breath mark, 0 caesura
+
 }  // namespace field
 
 // Rest codes in levnote.

@@ -72,26 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"-\n", " Found \" \" instead of number\n"},
                       RefusedCase{"% only comments\n", " The input ended before the header was complete\n"}));
 
-TEST(Readin, ANumberRunningIntoColumn128IsRefused) {
+TEST(Readin, ANumberMayEndInColumn128) {
     test::Harness h;
-    h.load(std::string(126, ' ') + "16\nq\n");
+    h.load(std::string(126, ' ') + "16\n" + std::string(127, ' ') + "7\n");
     test::rewindBuffer();
     Line line;
     int col = 128;
     int lines = 0;
-    EXPECT_EQ(test::stopStatus([&] { readin(line, col, lines); }), 1);
-    EXPECT_EQ(h.console(), " Found \"q\" instead of number\n");
-}
-
-TEST(Readin, ANumberEndingTheInputIsRefusedInsteadOfLooping) {
-    test::Harness h;
-    h.load(std::string(126, ' ') + "16\n");
-    test::rewindBuffer();
-    Line line;
-    int col = 128;
-    int lines = 0;
-    EXPECT_EQ(test::stopStatus([&] { readin(line, col, lines); }), 1);
-    EXPECT_EQ(h.console(), " Found end of input instead of number\n");
+    EXPECT_EQ(readin(line, col, lines), 16.0f);  // the next line is not read into it
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(readin(line, col, lines), 7.0f);   // the last line of the input
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(h.console(), "");
 }
 
 // Positions the reader on column `col` of the first line, as a caller that
@@ -131,6 +123,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadnumValues,
                                            ReadnumCase{"2. \n", 2.0f, ' ', 3},
                                            ReadnumCase{"+5 \n", 5.0f, ' ', 3},
                                            ReadnumCase{"7-\n", 7.0f, '-', 2}));
+
+TEST(Readnum, ANumberEndingInColumn128EndsWithTheLine) {
+    test::Harness h;
+    h.load(std::string(126, 'x') + "45\nq\n");
+    Line line;
+    startAt(line, 1);
+    int col = 127;
+    char ch = line(127);
+    float value = -1.0f;
+    readnum(line, col, ch, value);
+    EXPECT_EQ(value, 45.0f);
+    EXPECT_EQ(ch, ' ');
+    EXPECT_EQ(col, 129);
+    ASSERT_TRUE(getchar(line, col, ch));  // the next request reads the next line
+    EXPECT_EQ(ch, 'q');
+    EXPECT_EQ(col, 1);
+}
 
 TEST(Readnum, RefusesWhatIsNoNumber) {
     struct Case {

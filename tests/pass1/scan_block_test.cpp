@@ -133,8 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlockErrorCase{"restartNeedsBlank", "[ c8 d ][x", "This character must be a blank", 1, 10},
         BlockErrorCase{"jNeedsBlank", "[ c8 d ]jx", "This character must be a blank", 1, 10},
         BlockErrorCase{"percentInsideLine", "c0 %", "This character is not allowed here", 1, 4},
-        BlockErrorCase{"unknownCharacter", "c0 ~", "This character is not allowed here", 1, 4},
-        BlockErrorCase{"laterSymbol", "c0 G3b", "Grace notes are not supported yet", 1, 4}),
+        BlockErrorCase{"unknownCharacter", "c0 ~", "This character is not allowed here", 1, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BlockScan, GroupShiftMayNotStayOnAcrossABarLine) {
@@ -165,46 +164,6 @@ TEST(BlockScan, BarEndedDuringAGroupShiftIsNoted) {
     comkeys.lgrpshft1 = false;  // the shift ends before the next note
     EXPECT_EQ(test::stopStatus([&] { g1etnote(isinblock, lfigon, isoptim); }), -1);
     EXPECT_FALSE(comkeys.lshftbar1);
-}
-
-TEST(SymbolTable, SymbolsNotReadYetAreRefusedAtTheirColumn) {
-    struct Case {
-        const char* symbol;
-        const char* message;
-    };
-    for (const Case& c : {Case{"G3b", "Grace notes are not supported yet"},
-                          Case{"\\x\\", "Literal TeX is not supported yet"},
-                          Case{"ot", "Ornaments are not supported yet"},
-                          Case{"s", "Slurs and ties are not supported yet"},
-                          Case{"t", "Slurs and ties are not supported yet"},
-                          Case{"(", "Slurs and ties are not supported yet"},
-                          Case{"}", "Slurs and ties are not supported yet"},
-                          Case{"?", "Arpeggios are not supported yet"},
-                          Case{"6", "Figures are not supported yet"},
-                          Case{"#", "Figures are not supported yet"},
-                          Case{"_", "Figures are not supported yet"},
-                          Case{"Dp", "Dynamic marks are not supported yet"},
-                          Case{"h", "Page size and header texts are not supported yet"},
-                          Case{"m3434", "Meter changes are not supported yet"},
-                          Case{"Cb", "Clef changes are not supported yet"},
-                          Case{"Rl", "Repeats and double bars are not supported yet"},
-                          Case{"V1", "Voltas are not supported yet"},
-                          Case{"P", "Page numbering is not supported yet"},
-                          Case{"W2", "Minimum spaces are not supported yet"},
-                          Case{"Ti", "Titles are not supported yet"},
-                          Case{"Ap", "Options are not supported yet"},
-                          Case{"K+0+1", "Key changes and transpositions are not supported yet"},
-                          Case{"S3", "Numbers of systems and pages are not supported yet"},
-                          Case{"L2", "Line, page and movement breaks are not supported yet"},
-                          Case{"F", "Turning off the room for figures is not supported yet"},
-                          Case{"Xp", "User shifts are not supported yet"},
-                          Case{"Iv", "MIDI settings are not supported yet"},
-                          Case{"MR1", "Macros are not supported yet"}}) {
-        test::MusicScan scan(std::string("c4 ") + c.symbol + " d e f /");
-        EXPECT_EQ(scan.block(), 1) << c.symbol;
-        EXPECT_NE(scan.h.console().find(std::string(" ") + c.message + "\n"), std::string::npos) << scan.h.console();
-        EXPECT_NE(scan.h.console().find(test::markerAt(4)), std::string::npos) << c.symbol;
-    }
 }
 
 TEST(SymbolTable, BassClefStemSwitchIsAcceptedAsItStands) {

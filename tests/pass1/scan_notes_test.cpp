@@ -241,8 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"chordIllegal", "c0 zcq", "Illegal character in chord note", 1, 6},
         ErrorCase{"standaloneDotFirst", "c0 /\n. c0 /", "A \".\" or \",\" must follow a note of its line of music", 2,
                   1, 2},
-        ErrorCase{"standaloneCommaFirst", ", c0 /", "A \".\" or \",\" must follow a note of its line of music", 1, 1},
-        ErrorCase{"xtuplet", "c4x3 d e", "Xtuplets are not supported yet", 1, 3}),
+        ErrorCase{"standaloneCommaFirst", ", c0 /", "A \".\" or \",\" must follow a note of its line of music", 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NoteScan, InvalidDurationCodeEndsTheRunOnTheConsole) {

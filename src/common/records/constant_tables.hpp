@@ -2,6 +2,7 @@
 // and the start values of settings that input commands change.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/capacities.hpp"
@@ -63,6 +64,18 @@ struct Comdyn {
                                            -1.0f, -1.7f, -2.1f, -1.6f, -1.9f, -2.3f};
     float xhpenhp = -0.3f;
     float xhpsthp = 0.3f;
+    // The dynamics of the block being read, in input order (packed words).
+    int ndynmk = 0;
+    Table<std::int32_t, 1, kDynamics, "idynword"> idynword;
+    Table<std::int32_t, 1, kDynamics, "idynword2"> idynword2;
+    // Text dynamics of the block: key (voice and note fields) and text.
+    int ntxdyn = 0;
+    Table<std::int32_t, 1, kTextDynamics, "itxdyn"> itxdyn;
+    Table<std::string, 1, kTextDynamics, "txdynq"> txdynq =
+        Table<std::string, 1, kTextDynamics, "txdynq">::filled(std::string(kLineColumns, ' '));
+    // Bit v set while a crescendo, respectively decrescendo, hairpin is open in voice v.
+    int mskcresc = 0;
+    int mskdecr = 0;
 };
 
 struct Combmh {

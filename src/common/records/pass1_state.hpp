@@ -64,6 +64,7 @@ struct C1omget {
     int lastsymln = 0;
     Line lastsymlineq;
     bool blockbegun = false;
+    int ivxfigb1 = 0;  // the one voice besides voice 1 that carries figures (0: none yet)
 };
 
 // Bar counting of the first pass.
@@ -118,11 +119,18 @@ struct C1ommvl {
     Table2<int, 1, kMaxStaves, 1, kNotesPerVoice, "itupflg1"> itupflg1;  // bit 18 doubled, bit 27 dotted
 };
 
+// Piece-wide switches that the first pass's options set.
+struct Comnvst {
+    bool nobigist = false;   // "Av" in the first block: no large-interstaff form
+    bool tuplettex = false;  // "AT" given
+};
+
 inline A1ll a1ll;
 inline C1omget c1omget;
 inline C1omnotes c1omnotes;
 inline Comkeys comkeys;
 inline Commus commus;
 inline C1ommvl c1ommvl;
+inline Comnvst comnvst;
 
 }  // namespace zvk

@@ -1,6 +1,8 @@
 // Reading state of the second pass: end flag, reader switches, pitch memory, staff lines, stem and octave state.
 #pragma once
 
+#include <string>
+
 #include "common/capacities.hpp"
 #include "common/table.hpp"
 
@@ -11,6 +13,41 @@ struct Comget {
     bool fbeamon = false;   // a forced beam is open: every note read lies inside it
     bool ornrept = false;   // repeated ornaments are on
     bool stemrept = false;  // sticky stem shortening is on
+    bool eqpage = false;        // equal spacing of the systems on a page
+    float xintstnew = -1.0f;    // interstaff factor for the pages after the next page break (-1: none)
+    float xintstglob = 1.0f;    // global interstaff factor
+    bool rptpend = false;       // an "R" with a closing letter was the last item read
+    bool rptendblk = false;     // that "R" ended its line: its letter applies to the block's last bar line
+    char rptsymq = ' ';         // the last closing letter read after "R": r, d, D, b or z
+    int mvtbreak = 0;           // system number of a pending movement break (0: none)
+    int mvtarg1 = 0;            // first argument of the movement macro
+    float mvtindent = -1.0f;    // indentation of the new movement, fraction of the page width (-1: unchanged)
+};
+
+// Texts above and below the top staff, pending until a bar writer writes them.
+struct Comhead {
+    int ihdlev = 0;                        // 16 while an "h" text is pending
+    int ilowtxt = 0;                       // 1 while an "l" text is pending
+    std::string headq = std::string(kHeadTextColumns, ' ');    // the "h" text
+    std::string lowtxtq = std::string(kHeadTextColumns, ' ');  // the "l" text
+    int ihdoff = 0;                        // vertical offset typed after "h"
+};
+
+// Jump beams: a beam continued after a jump is being written, or the open forced beam began with "[j".
+struct Combjmp {
+    int ljumpon = 0;
+    int ljumpfb = 0;
+};
+
+// What the second pass keeps of the header for its own use and for the final assembly.
+struct Pass2Header {
+    int ninsthdr = 0;
+    float xpickup = 0.0f;  // pickup, beats
+    int npagehdr = 0;
+    int nsyshdr = 0;
+    bool ishdrtex = false;
+    std::string outpathq = std::string(kOutPathColumns, ' ');
+    int lenoutpath = 0;
 };
 
 // The note reader's state carried from note to note and block to block.
@@ -24,6 +61,11 @@ struct Comnotes {
     int nslpend = 0;   // slur or tie starts still waiting for the next note's level
     int lgrpshft = 0;  // a user group shift is on
     int ninstr = 0;    // instruments of the current layout
+    int lpsbreak = 0;  // 1: PostScript slurs and ties open at a line end are broken and restarted
+    int lpshead = 0;   // 1: the PostScript slur header is wanted
+    int lbarrst = 0;   // 1: the bar numbering restarts at the movement
+    int ibarmrst = 0;  // bar of the block holding the multibar rest (0: none)
+    int nbarmbr = 0;   // bars of that multibar rest
 
     static Table2<int, 1, kMaxStaves, 1, 2, "levlast"> startLevels() {
         Table2<int, 1, kMaxStaves, 1, 2, "levlast"> t;
@@ -50,10 +92,46 @@ struct Comoct {
     int ioctave = 0;
 };
 
+// How slurs and ties are drawn.
+struct Comslur {
+    bool fontslur = true;  // true: with the music font; false: PostScript (set by the first pass)
+    float pscurv = 0.0f;   // default curvature step of PostScript slurs, -1.0 .. 3.0
+    int ipsadjset = 0;     // 1: the PostScript slur adjustment line has been written in this pass
+};
+
+// The write guard of the TeX body and the large-interstaff switch.
+struct Comlast {
+    int texout = 0;          // 1 while TeX is written (the writing pass)
+    bool bigistaff = true;   // the large-interstaff form is allowed
+};
+
+// Note-head width of the second pass, points.
+struct Comask {
+    float hdwidth = 0.0f;
+};
+
+// 1 once the literal TeX file for the preamble's end holds strings.
+struct Comas3 {
+    int ityp2tex = 0;
+};
+
+// Dots of the lower voice's notes on a line moved down in two-voice staves.
+struct Comarp {
+    int idotdn2v = 0;
+};
+
 inline Comget comget;
 inline Comnotes comnotes;
 inline Commvl commvl;
 inline Combc combc;
 inline Comoct comoct;
+inline Comslur comslur;
+inline Comlast comlast;
+inline Comask comask;
+inline Comas3 comas3;
+inline Comarp comarp;
+inline Comhead comhead;
+inline Combjmp combjmp;
+inline Pass2Header pass2hdr;
 
 }  // namespace zvk

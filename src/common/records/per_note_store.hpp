@@ -5,6 +5,7 @@
 
 #include "common/capacities.hpp"
 #include "common/table.hpp"
+#include "common/text.hpp"
 
 namespace zvk {
 
@@ -35,6 +36,7 @@ struct All {
     int lpickup = 0;   // length of the pickup bar (0: none)
     int lfirstbk = 1;  // nonzero while the first input block is read and written
     int iccol = 128;   // column of the last character taken (128: fetch a new line)
+    Line srclineq;     // the second pass's current input line
     int iv = 1;        // current staff
     int nstaves = 0;   // staves of the current layout
 

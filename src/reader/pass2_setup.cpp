@@ -1,0 +1,114 @@
+// The second pass's set-up around the note reader.
+#include "reader/pass2_setup.hpp"
+
+#include "common/capacities.hpp"
+#include "common/format.hpp"
+#include "common/records/constant_tables.hpp"
+#include "common/records/inbuff.hpp"
+#include "common/records/macro_state.hpp"
+#include "common/records/note_side_lists.hpp"
+#include "common/records/pass1_state.hpp"
+#include "common/records/pass2_state.hpp"
+#include "common/records/per_note_store.hpp"
+#include "common/records/score_layout.hpp"
+#include "common/records/scratch_units.hpp"
+#include "common/text.hpp"
+#include "driver/macros.hpp"
+#include "midi/midi_commands.hpp"
+#include "reader/getnote.hpp"
+#include "reader/note_primitives.hpp"
+#include "reader/per_note_store.hpp"
+#include "reader/score_header2.hpp"
+
+namespace zvk {
+
+void startSecondPass(bool isfinal, const HandoverStart& handover) {
+    resetSecondPassRecords();
+    // Records of the pass that the general reset leaves alone.
+    comtitl = Comtitl{};
+    comtrans = Comtrans{};
+    comhead = Comhead{};
+    combjmp = Combjmp{};
+    pass2hdr = Pass2Header{};
+    comlast.texout = isfinal ? 1 : 0;
+    resetMacroState();
+    resetMidiMacroRecording();
+    bodyFile.open();
+
+    inbuff.inextln = 1;
+    inbuff.ibufpos = 0;
+    all.iccol = kLineColumns;
+    comget.endinput = false;
+
+    Pass2Header& h = pass2hdr;
+    getset(all.nstaves, h.ninsthdr, all.metnum, all.metden, all.metnump, all.metdenp, h.xpickup, h.npagehdr,
+           h.nsyshdr, all.msizept, comtop.sysindent, h.ishdrtex, comtop.instnamq, comclefq.clefsymq, all.sepstaff,
+           h.outpathq, h.lenoutpath, comtop.keyhdr);
+    comnotes.ninstr = h.ninsthdr;
+    all.msizept = commus.musicsize;
+    comask.hdwidth = handover.hdwidth;
+    cominbot.ititbase = handover.ititbase;
+    comtop.keynow = handover.keynow;
+    // Names are kept whole, however long.
+    for (int i = 1; i <= kMaxStaves; ++i) comtop.lennam(i) = lenstr(comtop.instnamq(i));
+
+    // The first bar: a pickup, or a full bar of the header meter.
+    const bool halves = all.metden == 2;
+    const int idurbeat = halves ? 16 : ifnodur(all.metden, 'x');
+    all.lbarfull = all.metnum * idurbeat * (halves ? 2 : 1);
+    all.lpickup = nearestInt(static_cast<float>(idurbeat) * h.xpickup, "the pickup") * (halves ? 2 : 1);
+    all.lbarcur = all.lpickup != 0 ? all.lpickup : all.lbarfull;
+    all.lfirstbk = 1;
+}
+
+void startInputBlock2() {
+    comnotes.lmainnt = 1;
+    combjmp.ljumpon = 0;
+    combjmp.ljumpfb = 0;
+    comfb.ifbrep = 0;
+    comfb.tfbper = 0.0f;
+    all.nbarsblk = 0;
+    comfig.nfig(1) = 0;
+    comfig.nfig(2) = 0;
+    comgrace.ngrgrp = 0;
+    comtrill.ntrilblk = 0;
+    comtrill.ncrdnote = 0;
+    comtrill.nornsh = 0;
+    comgrace.nlitstr = 0;
+    comgrace.nvolta = 0;
+    comnotes.ibarmrst = 0;
+    comudsp.nusrsp = 0;
+    comdyn.ndynmk = 0;
+    comdyn.ntxdyn = 0;
+    comcb.ncbmark = 0;
+    comarpshift.narpsh = 0;
+    for (int g = 1; g <= kGraceGroups; ++g) comgrace.xspgr(g) = 0.0f;
+    for (int iv = 1; iv <= all.nstaves; ++iv) newvoice(iv, comclefq.clefsymq(iv), false);
+    all.iv = 1;
+    commvl.ivx = 1;
+}
+
+bool readInputBlock() {
+    bool isinblock = true;
+    while (isinblock) {
+        getnote(isinblock);
+        if (comget.endinput) return false;
+    }
+    return true;
+}
+
+void finishInputBlock2() {
+    comgrace.nvolta = 0;
+    for (int v = 1; v <= kMaxStaves; ++v) {
+        comudsp.kusrsh(v) = 0;
+        comcc.ndotsh(v) = 0;
+    }
+}
+
+void afterBlockWritten2() {
+    all.lfirstbk = 0;
+    all.lpickup = 0;
+    all.lbarcur = all.lbarfull;
+}
+
+}  // namespace zvk

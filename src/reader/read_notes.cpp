@@ -1,0 +1,584 @@
+// The second pass's notes, rests and chord notes with their options, bar lines and line ends.
+#include "reader/read_notes.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "common/capacities.hpp"
+#include "common/console.hpp"
+#include "common/format.hpp"
+#include "common/records/constant_tables.hpp"
+#include "common/records/note_side_lists.hpp"
+#include "common/records/pass2_state.hpp"
+#include "common/records/per_note_store.hpp"
+#include "common/stop.hpp"
+#include "driver/number_readers.hpp"
+#include "reader/note_primitives.hpp"
+#include "reader/per_note_store.hpp"
+#include "reader/read_xtuplets.hpp"
+#include "reader/reader_cursor.hpp"
+
+namespace zvk {
+
+using cursor::col;
+using cursor::isDigit;
+using cursor::isOneOf;
+using cursor::line;
+using cursor::peek;
+using cursor::takeInLine;
+
+namespace {
+
+// What the options of one note have given so far.
+struct NoteState {
+    int digits = 0;    // 0 none, 1 duration code given, 2 octave given
+    int ioct = 0;      // the octave digit
+    char dotq = 'x';   // "d" once the option "d" was read
+    int pair = 0;      // 1/2 first/second note of a "." pair, 3/4 of a "," pair
+    bool multibar = false;
+};
+
+// How the option list of a note ended.
+enum class OptionsEnd { blank, pair, multibar, xtuplet, input };
+
+std::string listInt(int value) { return fmtInt(value, digitCount(value < 0 ? -value : value) + 2); }
+
+[[noreturn]] void noteFault(const std::string& text) {
+    const int ivx = commvl.ivx;
+    consoleLine(text + listInt(ivx) + listInt(all.nn(ivx)));
+    stopAfterFailure();
+}
+
+int staffLine() { return commvl.ivx > all.nstaves ? 2 : 1; }
+
+// The duration code of a full bar: the code of 2 to the power v, v the
+// integer part of the bar's binary logarithm, as the position of the digit
+// v in "62514x0x37" minus 1; -1 when v is not there.
+int codeOfBar(int lbar) {
+    static constexpr std::string_view kCodes = "62514x0x37";
+    const float ln = static_cast<float>(std::log(static_cast<double>(static_cast<float>(lbar) + 0.1f)));
+    const int v = truncInt(ln / 0.69315f, "the length of a full-bar rest");
+    if (v < 0 || v > 9) return -1;
+    const std::size_t pos = kCodes.find(static_cast<char>('0' + v));
+    return pos == std::string_view::npos ? -1 : static_cast<int>(pos);
+}
+
+// Ornaments repeated on every note, and a trill record for an extended trill.
+void repeatOrnaments(int ivx, int p, std::int32_t mask) {
+    std::int32_t& word = all.iornflg(ivx, p);
+    word |= all.iornflg(ivx, 0) & mask;
+    if ((word & (1 << 7)) == 0 && (word & (1 << 15)) == 0) return;
+    const int n = comtrill.ntrilblk + 1;
+    comtrill.ivxtrill(n) = ivx;
+    comtrill.iptrl(n) = p;
+    comtrill.trlen(n) = n > 1 ? comtrill.trlen(n - 1) : 1.0f;
+    comtrill.ntrilblk = n;
+}
+
+bool onRepeatPeriod(int ivx) {
+    if (comfb.ifbrep == 0 || comfb.tfbper <= comtol.comptol) return false;
+    const float t = static_cast<float>(all.itimev(ivx)) - comfb.tfbrep0;
+    return std::fmod(t, comfb.tfbper) < comtol.comptol;
+}
+
+// A dot shift after "d": a sign and a number, optionally a second pair.
+void readDotShift(int ivx, int p) {
+    const char sign = takeInLine();
+    char after = ' ';
+    const float v = cursor::numberAfter(after);
+    setFlag(all.irestflg(ivx, p), field::ldotsh);
+    const int n = comcc.ndotsh(ivx) + 1;
+    comcc.dotshv(ivx, n) = sign == '-' ? -v : v;
+    comcc.dotshh(ivx, n) = 0.0f;
+    comcc.ndotsh(ivx) = n;
+    if (after == '+' || after == '-') {
+        const char sign2 = after;
+        const float h = cursor::numberAfter(after);
+        comcc.dotshh(ivx, n) = sign2 == '-' ? -h : h;
+    }
+    col() -= 1;
+}
+
+// A sign on a note: an accidental shift when chkpm4ac takes it, else an
+// octave shift (of the reference level before the octave digit, of the
+// octave digit after it).
+void noteSign(NoteState& s, int ivx, int p, char sign) {
+    int isaccsh = 0;
+    chkpm4ac(line(), col(), all.iaccflg(ivx, p), isaccsh);
+    if (isaccsh != 0 || (sign != '+' && sign != '-')) return;
+    const int step = sign == '+' ? 1 : -1;
+    if (s.digits == 2) {
+        s.ioct += step;
+    } else {
+        comnotes.levcur += 7 * step;
+    }
+}
+
+void stemLengthOption(int ivx, int p) {
+    setFlag(all.mbeamst(ivx, p), field::lstemlen);
+    if (peek() == ':') {
+        takeInLine();
+        if (p > 1) setField(all.mbeamst(ivx, p), field::istemlen, getField(all.mbeamst(ivx, p - 1), field::istemlen));
+        comget.stemrept = false;
+        return;
+    }
+    char after = ' ';
+    const float x = cursor::numberAfter(after);
+    setField(all.mbeamst(ivx, p), field::istemlen, nearestInt(2.0f * x - 1.0f, "a stem length"));
+    if (after == ':') {
+        comget.stemrept = true;
+    } else {
+        col() -= 1;
+    }
+}
+
+void multibarOption(int ivx, int p) {
+    all.lennote(ivx, p) = all.lbarcur;
+    comnotes.ibarmrst = all.nbarsblk + 1;
+    char after = ' ';
+    comnotes.nbarmbr = nearestInt(cursor::numberAfter(after), "the bars of a multibar rest");
+    comgrace.xmbr = 0.0f;
+}
+
+void accidentalLetter(std::int32_t& iaccword, char letter) {
+    // Only the accidental's own bits count: shifts or doubling marks typed
+    // earlier do not make the first letter a second one.
+    const int code = getField(iaccword, field::iaccnt);
+    if (code == 0) {
+        setField(iaccword, field::iaccnt, letter == 'f' ? 1 : letter == 's' ? 2 : 3);
+    } else {
+        setField(iaccword, field::iaccnt, code | 4);
+    }
+}
+
+OptionsEnd readOptions(NoteState& s, int p, char letter) {
+    const int ivx = commvl.ivx;
+    const bool isRest = letter == 'r';
+    for (;;) {
+        const char ch = takeInLine();
+        if (isDigit(ch)) {
+            if (s.digits == 0) {
+                comnotes.idurcode = ch - '0';
+                s.digits = 1;
+            } else if (s.digits == 1) {
+                s.ioct = ch - '0';
+                s.digits = 2;
+            } else {
+                noteFault(">2 digits in note sym., ivx,nn:");
+            }
+        } else if (ch == 'd') {
+            s.dotq = 'd';
+            if (peek() == 'd') {
+                takeInLine();
+                setFlag(all.marknote(ivx, p), field::lddot);
+            }
+            if ((peek() == '+' || peek() == '-') && isOneOf(line()(col() + 2), "0123456789.")) readDotShift(ivx, p);
+        } else if (ch == 'p') {
+            setFlag(all.marknote(ivx, p), field::lbarrest);
+        } else if (ch == 'b') {
+            setFlag(all.marknote(ivx, p), field::lblank);
+        } else if (sharedNoteOption(ch, ivx, p)) {
+            // accidental, hidden or cautionary accidental, stem, head shift
+        } else if (isOneOf(ch, "+-<>")) {
+            if (isRest) {
+                if (ch == '+' || ch == '-') restSign(ivx, p, ch);
+            } else {
+                noteSign(s, ivx, p, ch);
+            }
+        } else if (ch == 'x') {
+            return OptionsEnd::xtuplet;
+        } else if (ch == 'm') {
+            multibarOption(ivx, p);
+            s.multibar = true;
+            return OptionsEnd::multibar;
+        } else if (ch == 'a') {
+            setFlag(all.marknote(ivx, p), field::lnobeam);
+        } else if (ch == 'S') {
+            stemLengthOption(ivx, p);
+        } else if (ch == '.') {
+            s.pair = 1;
+            return OptionsEnd::pair;
+        } else if (ch == ',') {
+            s.pair = 3;
+            return OptionsEnd::pair;
+        } else if (ch == 'o') {
+            setFlag(all.irestflg(ivx, p), field::lnocentr);
+        } else if (ch == 'L') {
+            setFlag(all.iornflg(ivx, p), field::lrestbk);
+        } else if (ch == 'D' || ch == 'F') {
+            setFlag(all.iaccflg(ivx, p), field::ltupdbl);
+            if (ch == 'F') setFlag(all.iaccflg(ivx, p), field::ltupdblf);
+        } else if (ch == 'A') {
+            if (peek() == 'o') {
+                takeInLine();
+                setFlag(all.iaccflg(ivx, p), field::laccao);
+            } else {
+                setFlag(all.iaccflg(ivx, p), field::lacca);
+            }
+        } else if (ch == ' ') {
+            return OptionsEnd::blank;
+        } else {
+            noteFault(std::string("Illegal character in note: ") + ch + ", ivx,nn:");
+        }
+    }
+}
+
+int pairDuration(const NoteState& s, int ivx, int p) {
+    switch (s.pair) {
+        case 1:
+            return ifnodur(comnotes.idurcode, s.dotq) * 3 / 2;
+        case 2:
+            return all.lennote(ivx, p - 1) / 3;
+        case 3:
+            return ifnodur(comnotes.idurcode, s.dotq);
+        case 4:
+            return all.lennote(ivx, p - 1) / 2;
+        default:
+            break;
+    }
+    if (flagOn(all.marknote(ivx, p), field::lbarrest)) {
+        comnotes.idurcode = codeOfBar(all.lbarcur);
+        return all.lbarcur;
+    }
+    // The multibar rest of this bar already holds the bar's length.
+    if (comnotes.ibarmrst == all.nbarsblk + 1) return all.lennote(ivx, p);
+    int dur = ifnodur(comnotes.idurcode, s.dotq);
+    if (flagOn(all.marknote(ivx, p), field::lddot)) dur = dur * 7 / 6;
+    return dur;
+}
+
+// A user group shift that meets a change of duration starts a new shift
+// entry with the same value.
+void continueGroupShift(int ivx, int p) {
+    if (comnotes.lgrpshft == 0 || p < 2 || flagOn(all.irestflg(ivx, p), field::lshftbeg)) return;
+    if (all.lennote(ivx, p) == all.lennote(ivx, p - 1)) return;
+    setFlag(all.irestflg(ivx, p - 1), field::lshftend);
+    setFlag(all.irestflg(ivx, p), field::lshftbeg);
+    const int k = comudsp.kusrsh(ivx) + 1;
+    comudsp.usrsh(ivx, k) = k > 1 ? comudsp.usrsh(ivx, k - 1) : 0.0f;
+    comudsp.kusrsh(ivx) = k;
+}
+
+// Moves a user space waiting before the next note to the bar line after
+// the voice's last note. Before the line's first note it stays pending.
+void moveSpaceToBarLine(int ivx) {
+    const int p = all.nn(ivx);
+    if (p < 1 || p >= kNotesPerVoice || !flagOn(all.iornflg(ivx, p + 1), field::lspcbef)) return;
+    setFlag(all.irestflg(ivx, p), field::lbarsp);
+    const int k = comudsp.kusrsh(ivx) + 1;
+    comudsp.usrsh(ivx, k) = comudsp.usrsp(comudsp.nusrsp);
+    comudsp.kusrsh(ivx) = k;
+    comudsp.nusrsp -= 1;
+    clearFlag(all.iornflg(ivx, p + 1), field::lspcbef);
+}
+
+}  // namespace
+
+int beginNote(bool atTopLevel, std::int32_t ornmask) {
+    const int ivx = commvl.ivx;
+    comnotes.lmainnt = 1;
+    const int p = all.nn(ivx) + 1;
+    if (p > kNotesPerVoice) {
+        printl("Capacity exceeded: more than 200 notes in a line of music of one block");
+        stopAfterFailure();
+    }
+    all.nn(ivx) = p;
+    if (comget.ornrept) repeatOrnaments(ivx, p, ornmask);
+    if (atTopLevel && comget.stemrept) {
+        setFlag(all.mbeamst(ivx, p), field::lstemlen);
+        if (p > 1) setField(all.mbeamst(ivx, p), field::istemlen, getField(all.mbeamst(ivx, p - 1), field::istemlen));
+    }
+    if (atTopLevel && !comget.fbeamon && onRepeatPeriod(ivx)) {
+        const int j = comfb.nfbeam(ivx) + 1;
+        comfb.fbdirq(ivx, j) = 'x';
+        comfb.tfbbeg(ivx, j) = static_cast<float>(all.itimev(ivx));
+        comfb.nfbeam(ivx) = j;
+        comget.fbeamon = true;
+    }
+    if (comget.fbeamon) setFlag(all.iposbm(ivx, p), field::lbminfb);
+    return p;
+}
+
+// The rest code typed as a sign and a number. A number that ends in "."
+// keeps its value; the point is read again, as the pair option.
+void restSign(int ivx, int p, char sign) {
+    char after = ' ';
+    const float v = cursor::numberAfter(after);
+    const int n = nearestInt(v, "a rest's position");
+    all.levnote(ivx, p) = kRestShifted + (sign == '-' ? -n : n);
+    col() -= line()(col() - 1) == '.' ? 2 : 1;
+}
+
+bool sharedNoteOption(char ch, int ivx, int p) {
+    if (ch == 'f' || ch == 's' || ch == 'n') {
+        accidentalLetter(all.iaccflg(ivx, p), ch);
+    } else if (ch == 'i') {
+        setFlag(all.iaccflg(ivx, p), field::lacchid);
+    } else if (ch == 'c') {
+        setFlag(all.irestflg(ivx, p), field::lcaut);
+        setFlag(all.iornflg(ivx, p), field::lcautorn);
+    } else if (ch == 'u' || ch == 'l') {
+        setFlag(all.marknote(ivx, p), field::lstemfix);
+        if (ch == 'u') setFlag(all.marknote(ivx, p), field::lstemup);
+    } else if (ch == 'r') {
+        setFlag(all.iposbm(ivx, p), field::lheadru);
+        setFlag(all.irestflg(ivx, p), field::lheadr);
+    } else if (ch == 'e') {
+        setFlag(all.iposbm(ivx, p), field::lheadlu);
+        setFlag(all.irestflg(ivx, p), field::lheadl);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int nearestLevel(char letter, int reference) {
+    const int l10 = ifnolev(letter, 10);
+    return reference + ((l10 - reference + 3) % 7) - 3;
+}
+
+void givePendingSlursLevel(int level) {
+    for (int j = all.nslrec - comnotes.nslpend + 1; j <= all.nslrec; ++j) setField(all.islrec2(j), field::isllev, level);
+    comnotes.nslpend = 0;
+}
+
+void chkpm4ac(Line& srclineq, int& icolumn, std::int32_t& iaccword, int& isaccsh) {
+    isaccsh = 0;
+    const char sign = srclineq(icolumn);
+    const char next = srclineq(icolumn + 1);
+    if (!isOneOf(srclineq(icolumn - 1), "sfnA")) return;
+    if (!isDigit(next) && !(next == '.' && isDigit(srclineq(icolumn + 2)))) return;
+    const int signCol = icolumn;
+    char after = ' ';
+    float v = 0.0f;
+    icolumn += 1;
+    readnum(srclineq, icolumn, after, v);
+    float h = 0.0f;
+    if (sign == '+' || sign == '-') {
+        if (after != '+' && after != '-') {
+            icolumn = signCol;
+            return;
+        }
+        setField(iaccword, field::iaccdy32, truncInt((sign == '-' ? -v : v) + 32.5f, "an accidental shift"));
+        const char hsign = after;
+        float hv = 0.0f;
+        icolumn += 1;
+        readnum(srclineq, icolumn, after, hv);
+        h = hsign == '-' ? -hv : hv;
+    } else {
+        h = sign == '<' ? -v : v;
+    }
+    setField(iaccword, field::iaccdx, accShiftCode(h));
+    icolumn -= 1;
+    isaccsh = 1;
+}
+
+void readNoteItem(char letter, PairPart part) {
+    const int ivx = commvl.ivx;
+    NoteState s;
+    if (part == PairPart::none) {
+        if (all.nn(ivx) == 0) comnotes.levcur = comnotes.levlast(all.iv, staffLine());
+    } else {
+        s.pair = part == PairPart::afterDot ? 2 : 4;
+        s.digits = 1;
+    }
+    for (;;) {
+        int p = beginNote(true, ~std::int32_t{0});
+        s.dotq = 'x';
+        bool isRest = letter == 'r';
+        if (isRest) {
+            setFlag(all.irestflg(ivx, p), field::lrest);
+            if (peek() == ' ' && p > 1 && flagOn(all.marknote(ivx, p - 1), field::lbarrest))
+                setFlag(all.marknote(ivx, p), field::lbarrest);
+            all.levnote(ivx, p) = staffLine() == 2 ? kRestSecondLine : kRestFirstLine;
+        }
+        const OptionsEnd end = readOptions(s, p, letter);
+        if (end == OptionsEnd::xtuplet) {
+            const XtupletEnd last = readXtuplet(letter, p, s.digits == 2, s.ioct, s.dotq);
+            if (!last.complete) return;
+            p = last.note;
+            letter = last.letter;
+            isRest = letter == 'r';
+            s.digits = 0;
+        }
+        if (!isRest) {
+            comnotes.levcur = s.digits == 2 ? ifnolev(letter, s.ioct) : nearestLevel(letter, comnotes.levcur);
+            all.levnote(ivx, p) = comnotes.levcur;
+            givePendingSlursLevel(comnotes.levcur);
+        }
+        all.lennote(ivx, p) = pairDuration(s, ivx, p);
+        continueGroupShift(ivx, p);
+        all.itimev(ivx) += all.lennote(ivx, p);
+        if (comget.fbeamon && onRepeatPeriod(ivx)) {
+            comfb.tfbend(ivx, comfb.nfbeam(ivx)) = static_cast<float>(all.itimev(ivx));
+            comget.fbeamon = false;
+        }
+        if ((all.itimev(ivx) - all.lpickup) % all.lbarcur == 0) {
+            all.nbarsblk += 1;
+            all.ipbarend(ivx, all.nbarsblk) = p;
+            if (all.lfirstbk != 0 && all.lpickup != 0 && all.nbarsblk == 1) all.lbarcur = all.lbarfull;
+        }
+        if (s.pair != 1 && s.pair != 3) return;
+        letter = takeInLine();
+        s.pair += 1;
+        s.digits = 1;
+    }
+}
+
+void readChordNote(int pmain, bool inXtuplet) {
+    const int ivx = commvl.ivx;
+    const char letter = takeInLine();
+    const bool first = inXtuplet ? !flagOn(all.iposbm(ivx, pmain), field::lchord) : comnotes.lmainnt == 1;
+    if (inXtuplet) comnotes.lmainnt = 0;
+    const int c = comtrill.ncrdnote + 1;
+    std::int32_t word = 0;
+    setFlag(all.iposbm(ivx, pmain), field::lchord);
+    setField(word, field::crdip, pmain);
+    setField(word, field::crdivx, ivx);
+    comtrill.icrdword(c) = word;
+    comtrill.icrdsh(c) = 0;
+    comtrill.icrdornw(c) = 0;
+    comtrill.ncrdnote = c;
+    std::int32_t& cw = comtrill.icrdword(c);
+    std::int32_t& sh = comtrill.icrdsh(c);
+    int ioct = -1;
+    const std::string_view options = inXtuplet ? "fsn+-<>12345678reic" : "fsn+-<>12345678rediAc";
+    for (;;) {
+        const char ch = takeInLine();
+        if (!isOneOf(ch, options)) break;
+        if (ch == 'f' || ch == 's' || ch == 'n') {
+            if (!flagOn(cw, field::crdhasac)) {
+                setFlag(cw, field::crdhasac);
+                setField(cw, field::crdaccode, ch == 'f' ? 1 : ch == 's' ? 2 : 3);
+            } else {
+                cw |= std::int32_t{1} << 22;
+            }
+        } else if (isOneOf(ch, "+-<>")) {
+            std::int32_t scratch = 0;
+            int isaccsh = 0;
+            chkpm4ac(line(), col(), scratch, isaccsh);
+            if (isaccsh != 0) {
+                setField(sh, field::crdaccdy, getField(scratch, field::iaccdy32));
+                setField(sh, field::crdaccdx, getField(scratch, field::iaccdx));
+            } else if (ch == '+') {
+                comnotes.levcur += 7;
+            } else if (ch == '-') {
+                comnotes.levcur -= 7;
+            }
+        } else if (isDigit(ch)) {
+            ioct = ch - '0';
+        } else if (ch == 'r') {
+            setFlag(cw, field::crdright);
+            setFlag(all.irestflg(ivx, pmain), field::lheadr);
+        } else if (ch == 'e') {
+            setFlag(cw, field::crdleft);
+            setFlag(all.irestflg(ivx, pmain), field::lheadl);
+        } else if (ch == 'd') {
+            if ((peek() == '+' || peek() == '-') && isOneOf(line()(col() + 2), "0123456789.")) {
+                setFlag(cw, field::crdhasdot);
+                const char sign = takeInLine();
+                char after = ' ';
+                const int dy = nearestInt(10.0f * cursor::numberAfter(after), "a dot shift");
+                storeValue(sh, field::crddotdy, sign == '-' ? -dy : dy);
+                storeValue(sh, field::crddotdx, 0);
+                if (after == '+' || after == '-') {
+                    const char sign2 = after;
+                    const int dx = nearestInt(10.0f * cursor::numberAfter(after), "a dot shift");
+                    storeValue(sh, field::crddotdx, sign2 == '-' ? -dx : dx);
+                }
+                col() -= 1;
+            }
+        } else if (ch == 'i') {
+            setFlag(cw, field::crdnoprt);
+        } else if (ch == 'A') {
+            setFlag(cw, field::crdaccadd);
+        } else if (ch == 'c') {
+            setFlag(cw, field::crdcaut);
+            setFlag(all.iornflg(ivx, pmain), field::lcautorn);
+        }
+    }
+    comnotes.levcur = ioct >= 0 ? ifnolev(letter, ioct) : nearestLevel(letter, comnotes.levcur);
+    setField(cw, field::crdlev, comnotes.levcur);
+    if (comnotes.nslpend > 0) {
+        for (int j = all.nslrec - comnotes.nslpend + 1; j <= all.nslrec; ++j) {
+            setField(all.islrec2(j), field::isllev, comnotes.levcur);
+            setFlag(all.islrec2(j), field::lslcrd);
+            setField(all.islrec1(j), field::islip, getField(all.islrec1(j), field::islip) - 1);
+        }
+        if (pmain < kNotesPerVoice) clearFlag(all.marknote(ivx, pmain + 1), field::lslurnt);
+        setFlag(all.marknote(ivx, pmain), field::lslurnt);
+        comnotes.nslpend = 0;
+    }
+    if (first) {
+        comtrill.levcrdmin = std::min(all.levnote(ivx, pmain), comnotes.levcur);
+        comtrill.levcrdmax = std::max(all.levnote(ivx, pmain), comnotes.levcur);
+    } else {
+        comtrill.levcrdmin = std::min(comtrill.levcrdmin, comnotes.levcur);
+        comtrill.levcrdmax = std::max(comtrill.levcrdmax, comnotes.levcur);
+    }
+    comnotes.lmainnt = 0;
+}
+
+void readChordNoteItem() { readChordNote(all.nn(commvl.ivx), false); }
+
+void readBarLine() { moveSpaceToBarLine(commvl.ivx); }
+
+void readLineEnd(bool& isinblock) {
+    const int ivx = commvl.ivx;
+    const int iv = all.iv;
+    moveSpaceToBarLine(ivx);
+    // Repeated ornaments and the sticky stem length end with the line.
+    comget.ornrept = false;
+    comget.stemrept = false;
+    const char c2 = takeInLine();
+    if (ivx > all.nstaves) {
+        comnotes.l2ndvox(iv) = 1;
+        comnotes.levlast(iv, 2) = comnotes.levcur;
+    } else {
+        if (comnotes.l2ndvox(iv) == 0) comnotes.levlast(iv, 2) = comnotes.levlast(iv, 1);
+        comnotes.l2ndvox(iv) = 0;
+        comnotes.levlast(iv, 1) = comnotes.levcur;
+    }
+    all.iccol = kLineColumns;
+    if (c2 == ' ' && iv == all.nstaves) {
+        isinblock = false;
+        return;
+    }
+    if (all.lfirstbk != 0 && all.lpickup != 0) all.lbarcur = all.lpickup;
+    all.nbarsblk = 0;
+    if (c2 == ' ') {
+        all.iv = iv + 1;
+        commvl.ivx = all.iv;
+        return;
+    }
+    int second = 0;
+    for (int k = 1; k <= all.nstaves; ++k) {
+        if (commvl.nvmx(k) == 2) ++second;
+    }
+    const int nvx = all.nstaves + 1 + second;
+    commvl.ivx = nvx;
+    commvl.nvmx(iv) = 2;
+    commvl.ivmx(iv, 2) = nvx;
+    all.itimev(nvx) = 0;
+    all.nn(nvx) = 0;
+    comfb.nfbeam(nvx) = 0;
+    comudsp.kusrsh(nvx) = 0;
+    comcc.ndotsh(nvx) = 0;
+    for (int ip = 1; ip <= kNotesPerVoice; ++ip) {
+        all.irestflg(nvx, ip) = 0;
+        all.marknote(nvx, ip) = 0;
+        all.iaccflg(nvx, ip) = 0;
+        all.iornflg(nvx, ip) = 0;
+        all.iposbm(nvx, ip) = 0;
+        all.mbeamst(nvx, ip) = 0;
+    }
+    const int first = commvl.ivmx(iv, 1);
+    for (int ip = 1; ip <= all.nn(first); ++ip) {
+        if (flagOn(all.irestflg(first, ip), field::lrest) && all.levnote(first, ip) == kRestFirstLine)
+            all.levnote(first, ip) = kRestBesideSecond;
+    }
+}
+
+}  // namespace zvk
