@@ -16,7 +16,9 @@ struct HandoverStart {
 // values (the first pass's hand-over and the MIDI settings excepted), the
 // write guard from isfinal, the line buffer rewound, the header read again
 // (getset) with the values the reader needs, and the meter and pickup of
-// the first bar. A dry pass and the writing pass thus read alike.
+// the first bar. The body scratch file is opened empty (the TeX lines that
+// the reader writes itself go there while the write guard is set). A dry
+// pass and the writing pass thus read alike.
 void startSecondPass(bool isfinal, const HandoverStart& handover);
 
 // Before each input block: the block's side-list counters, the voices of

@@ -102,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         EndsCase{"staves", "c4 d e f /\ng2 a //\nc1 d e f g2 a4 /\n", 2, 1},
         EndsCase{"blocks", "c4 d e f /\n% a comment\ng2 a /\n", 1, 2},
         EndsCase{"commentsInside", "c4 d\n% between\ne f /\n", 1, 1},
+        EndsCase{"repeatsAndVoltas", "Rl V1. c4 d Rr e f Vb Rd /\n", 1, 1},
+        EndsCase{"clefsAndKeys", "Cb c4 K+0+1 d Ct e f /\nK+0-2 c0 /\n", 1, 2},
+        EndsCase{"textsAndTitles", "h+1 \nAbove\nTt\nTitle\nTi\nFor\nc0 /\nl \nBelow\nc0 /\n", 1, 2},
+        EndsCase{"pageHeader", "P3lc\"Head\" c4 d e f /\nP c0 /\n", 1, 2},
+        EndsCase{"meter", "c0 /\nm3434 c4 d e /\n", 1, 2},
         EndsCase{"macros", "MR1 c4 d M e f /\nMP1 e f /\nMS2 g a\nb M c0 /\n", 1, 3}),
     [](const testing::TestParamInfo<EndsCase>& i) { return std::string(i.param.name); });
 

@@ -281,6 +281,14 @@ TEST(SecondPassPages, UnclosedQuoteEndsTheRun) {
     EXPECT_EQ(r.h.console(), " Awww, cmon, should not be here.\n");
 }
 
+TEST(SecondPassPages, TextLongerThanItsRoomIsRefused) {
+    test::SecondPassRead r(test::header2() + "Pc" + std::string(61, 'x') + " c0 /\n", false);
+    ASSERT_EQ(r.start(), -1);
+    EXPECT_EQ(r.block(), 1);
+    EXPECT_EQ(r.h.console(), " A page-header text longer than 60 characters\n");
+    EXPECT_TRUE(body().empty());
+}
+
 TEST(SecondPassMovements, BreakWithOptions) {
     test::SecondPassRead r(test::header2(2) + "L5M+3i.1cr+ c0 /\nc0 /\n", false);
     readBlock(r);
