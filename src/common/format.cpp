@@ -73,6 +73,10 @@ int digitCount(long long value) {
     return n;
 }
 
+int intWidth(long long value) { return value < 0 ? digitCount(-value) + 1 : digitCount(value); }
+
+std::string fmtNum(long long value) { return fmtInt(value, intWidth(value)); }
+
 int nearestInt(float value, const char* what) {
     if (!fitsInt(value)) conversionOutOfRange(what);
     return static_cast<int>(std::lroundf(value));

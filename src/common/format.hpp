@@ -26,6 +26,12 @@ std::string fmtFree(float value);
 // Number of decimal digits of a non-negative integer (1 for 0).
 int digitCount(long long value);
 
+// Columns an integer takes with no blank before it (its digits and sign).
+int intWidth(long long value);
+
+// An integer in exactly as many columns as it needs.
+std::string fmtNum(long long value);
+
 // Nearest integer, halves away from zero. The value must lie in the range of
 // int; outside it the run ends with a message naming `what`.
 int nearestInt(float value, const char* what = "a number");

@@ -10,15 +10,8 @@
 
 namespace zvk {
 
-namespace {
-
-// Columns of a number written with no blank before it.
-int fieldWidth(long long value) { return value < 0 ? digitCount(-value) + 1 : digitCount(value); }
-
-}  // namespace
-
 void outbar(int ibardisp, int& ncolcons) {
-    const int nd = fieldWidth(ibardisp) + 1;
+    const int nd = intWidth(ibardisp) + 1;
     const std::string item = "  Bar" + fmtInt(ibardisp, nd);
     if (ncolcons + nd + 5 > 79) {
         consoleWrite("\n");
@@ -67,9 +60,8 @@ void errmsg(const Line& line, int icolumn, int ibarerr, std::string_view errtext
 
     const std::size_t bang = errtextq.find('!');
     const std::string_view message = bang == std::string_view::npos ? errtextq : errtextq.substr(0, bang);
-    // Each number in a field exactly as wide as its digits.
-    const std::string report = "\n ERROR in line " + fmtInt(lineShown, fieldWidth(lineShown)) + ", bar " +
-                               fmtInt(barShown, fieldWidth(barShown)) + " " + std::string(message) + "\n";
+    const std::string report = "\n ERROR in line " + fmtNum(lineShown) + ", bar " + fmtNum(barShown) + " " +
+                               std::string(message) + "\n";
     const std::string above = std::string(static_cast<std::size_t>(k), ' ') + "v\n";
     const std::string below = std::string(static_cast<std::size_t>(k), ' ') + "^\n";
     consoleWrite(report);

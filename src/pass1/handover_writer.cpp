@@ -10,29 +10,24 @@ namespace zvk {
 
 namespace {
 
-// An integer of a free-format record.
-std::string freeIntText(int value) {
-    const long long v = value;
-    return fmtInt(v, digitCount(v < 0 ? -v : v) + (v < 0 ? 1 : 0));
-}
 
 }  // namespace
 
 void writeHandoverHead(const std::string& jobnameq, int lenjob) {
     handoverFile.open();
     handoverFile.write(jobnameq.substr(0, static_cast<std::size_t>(lenjob)));
-    handoverFile.write(freeIntText(lenjob));
+    handoverFile.write(fmtNum(lenjob));
     handoverFile.write(fmtFixed(c1ommvl.aftrule1, 10, 5) + fmtFixed(c1omnotes.hdwidth1, 10, 5) +
                        fmtFixed(cblock.gluinst, 10, 5) + fmtFixed(cblock.glutitle, 10, 5) +
                        fmtFixed(cblock.glucomp, 10, 5) + fmtFixed(cblock.gluetop, 10, 5));
     handoverFile.write(fmtFixed(cblock.gluebot, 10, 5) + fmtInt(cominbot.ititbase, 5) + fmtInt(cblock.ititdef, 5) +
                        fmtInt(comkeys.ikeyini, 5));
-    handoverFile.write(freeIntText(compage.npages) + " " + fmtFree(compage.pagewid1) + " " + fmtFree(compage.pageht1) +
-                       " " + freeIntText(compage.nsyst));
+    handoverFile.write(fmtNum(compage.npages) + " " + fmtFree(compage.pagewid1) + " " + fmtFree(compage.pageht1) +
+                       " " + fmtNum(compage.nsyst));
 }
 
 void writeRecpage(int nsyspg, float pgtopsp, float pgstafd) {
-    handoverFile.write(freeIntText(nsyspg) + " " + fmtFree(pgtopsp) + " " + fmtFree(pgstafd));
+    handoverFile.write(fmtNum(nsyspg) + " " + fmtFree(pgtopsp) + " " + fmtFree(pgstafd));
 }
 
 void writeRecsysbar(int ibarfirst) {

@@ -112,7 +112,7 @@ int i1fnodur(int code, char dotq) {
             break;
         default:
             consoleWrite("\n");
-            consoleLine("You entered an invalid note-length value: " + freeInt(code));
+            consoleLine("You entered an invalid note-length value: " + fmtNum(code));
             stop1();
     }
     return dotq == 'd' ? dur * 3 / 2 : dur;

@@ -26,13 +26,8 @@ constexpr int kTlinst = 1;          // title lines: instrument names
 constexpr int kTltitle = 2;         //   the title
 constexpr int kTlcomp = 4;          //   the composer
 
-std::string num(int value) {
-    const long long v = value;
-    return fmtInt(v, digitCount(v < 0 ? -v : v) + (v < 0 ? 1 : 0));
-}
-
 std::string count(int n, const char* what) {
-    return num(n) + " " + what + (n == 1 ? "" : "s");
+    return fmtNum(n) + " " + what + (n == 1 ? "" : "s");
 }
 
 [[noreturn]] void refuse(const std::string& text) {
@@ -74,10 +69,10 @@ void checkSystemCount(int ibarcnt) {
     }
     if (compage.nsyst < 1) refuse("There are no bars to lay out.");
     if (compage.nsyst > kMaxSystems) {
-        refuse("Too many systems: " + num(compage.nsyst) + ", at most " + num(kMaxSystems) + " can be laid out.");
+        refuse("Too many systems: " + fmtNum(compage.nsyst) + ", at most " + fmtNum(kMaxSystems) + " can be laid out.");
     }
     if (compage.npages > kMaxPages) {
-        refuse("Too many pages: " + num(compage.npages) + ", at most " + num(kMaxPages) + " can be laid out.");
+        refuse("Too many pages: " + fmtNum(compage.npages) + ", at most " + fmtNum(kMaxPages) + " can be laid out.");
     }
 }
 
@@ -87,13 +82,13 @@ void closeBreakTables(int ibarcnt, bool automatic) {
     if (automatic) {
         for (int k = 1; k <= compage.nlinebrk; ++k) {
             if (compage.isyslbrk(k) > compage.nsyst) {
-                refuse("Forced line break at system " + num(compage.isyslbrk(k)) + ", but the piece has only " +
+                refuse("Forced line break at system " + fmtNum(compage.isyslbrk(k)) + ", but the piece has only " +
                        count(compage.nsyst, "system") + ".");
             }
         }
         for (int j = 1; j <= compage.npagebrk; ++j) {
             if (compage.ipagpbrk(j) > compage.npages) {
-                refuse("Forced page break at page " + num(compage.ipagpbrk(j)) + ", but the piece has only " +
+                refuse("Forced page break at page " + fmtNum(compage.ipagpbrk(j)) + ", but the piece has only " +
                        count(compage.npages, "page") + ".");
             }
         }
@@ -109,12 +104,12 @@ void closeBreakTables(int ibarcnt, bool automatic) {
         const int isys0 = compage.isyslbrk(k - 1);
         const int isys1 = compage.isyslbrk(k);
         if (isys1 <= isys0) {
-            refuse("Forced line break at system " + num(isys1) +
+            refuse("Forced line break at system " + fmtNum(isys1) +
                    ": line breaks must start systems after system 1, in increasing order.");
         }
         const int nbars = compage.ibarlbrk(k) - compage.ibarlbrk(k - 1);
         if (nbars < isys1 - isys0) {
-            refuse("Systems " + num(isys0) + " to " + num(isys1 - 1) + " would get only " + count(std::max(nbars, 0), "bar") +
+            refuse("Systems " + fmtNum(isys0) + " to " + fmtNum(isys1 - 1) + " would get only " + count(std::max(nbars, 0), "bar") +
                    ": every system needs at least one.");
         }
     }
@@ -122,12 +117,12 @@ void closeBreakTables(int ibarcnt, bool automatic) {
         const int ipag0 = compage.ipagpbrk(j - 1);
         const int ipag1 = compage.ipagpbrk(j);
         if (ipag1 <= ipag0) {
-            refuse("Forced page break at page " + num(ipag1) +
+            refuse("Forced page break at page " + fmtNum(ipag1) +
                    ": page breaks must start pages after page 1, in increasing order.");
         }
         const int nsys = compage.isyspbrk(j) - compage.isyspbrk(j - 1);
         if (nsys < ipag1 - ipag0) {
-            refuse("Pages " + num(ipag0) + " to " + num(ipag1 - 1) + " would get only " + count(std::max(nsys, 0), "system") +
+            refuse("Pages " + fmtNum(ipag0) + " to " + fmtNum(ipag1 - 1) + " would get only " + count(std::max(nsys, 0), "system") +
                    ": every page needs at least one.");
         }
     }

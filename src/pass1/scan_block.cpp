@@ -83,13 +83,13 @@ void scanLineEnd(bool& isinblock1) {
     comkeys.lshftbar1 = false;
     if (a1ll.itimeblk(ivx) % a1ll.lenbar != 0) {
         scanWarning(scanCol(), "Block duration not divisible by lenbar!");
-        consoleLine("lenbar is " + freeInt(a1ll.lenbar));
+        consoleLine("lenbar is " + fmtNum(a1ll.lenbar));
         stop1();
     }
     if (ivx != 1 && a1ll.itimeblk(ivx) != a1ll.itimeblk(1)) {
         consoleWrite("\n");
-        consoleLine("# of bars in voice 1, current voice: " + freeInt(a1ll.itimeblk(1) / a1ll.lenbar) + " " +
-                    freeInt(a1ll.itimeblk(ivx) / a1ll.lenbar));
+        consoleLine("# of bars in voice 1, current voice: " + fmtNum(a1ll.itimeblk(1) / a1ll.lenbar) + " " +
+                    fmtNum(a1ll.itimeblk(ivx) / a1ll.lenbar));
         scanError(scanCol(), "Block duration not equal to voice 1!");
     }
     const char next = nextInLine();

@@ -20,7 +20,7 @@ namespace {
 // The question asked when the header gave bars per system: true to go on.
 bool confirmBreakWithoutPages(int isys) {
     consoleWrite("\n");
-    consoleLine("WARNING! You forced a line break at line " + freeInt(isys) + " but npage = 0.  Continue?");
+    consoleLine("WARNING! You forced a line break at line " + fmtNum(isys) + " but npage = 0.  Continue?");
     std::string answer;
     if (!readInputLine(answer)) return false;
     return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
@@ -56,7 +56,7 @@ void newInstrumentList() {
         const int inst = listNumber(comkeys.noinst, "Must enter inst. # from orig. list here!");
         a1ll.nv1 += c1omget.nstafinst(inst);
         if (a1ll.nv1 > kMaxStaves)
-            scanError(scanCol(), "New instrument list has more than " + freeInt(kMaxStaves) + " staves!");
+            scanError(scanCol(), "New instrument list has more than " + fmtNum(kMaxStaves) + " staves!");
     }
     for (int k = 1; k <= a1ll.nv1; ++k) {
         if (!isClefChar(nextInLine()))
@@ -75,7 +75,7 @@ void newInstrumentList() {
 // "M" and its options, up to the blank that ends them.
 void movementBreak(int n) {
     if (compage.nmovbrk >= kMovementSlots)
-        scanError(scanCol(), "Too many movement breaks (at most " + freeInt(kMovementSlots) + ")!");
+        scanError(scanCol(), "Too many movement breaks (at most " + fmtNum(kMovementSlots) + ")!");
     const int m = ++compage.nmovbrk;
     compage.isysmov(m) = compage.isyslbrk(n);
     compage.indmov(m) = 0.0f;
@@ -88,7 +88,7 @@ void movementBreak(int n) {
             // The second pass writes it into two columns of its movement line.
             if (nearestInt(frameNumber(after), "the movement's argument") > kMaxMovementArgument)
                 scanError(scanCol() - 1, "Number after \"+\" in movement break must be at most " +
-                                         freeInt(kMaxMovementArgument) + "!");
+                                         fmtNum(kMaxMovementArgument) + "!");
             ch = after;
             continue;
         }
@@ -118,7 +118,7 @@ void movementBreak(int n) {
 
 void scanForcedBreak() {
     if (compage.nlinebrk >= kMaxForcedLineBreaks)
-        scanError(scanCol(), "Too many forced line breaks (at most " + freeInt(kMaxForcedLineBreaks) + ")!");
+        scanError(scanCol(), "Too many forced line breaks (at most " + fmtNum(kMaxForcedLineBreaks) + ")!");
     const int n = ++compage.nlinebrk;
     compage.ibarlbrk(n) = c1omnotes.ibarcnt + a1ll.nbarblk + 1;
     if (!isOneOf(nextInLine(), "123456789")) scanError(scanCol(), "Need integer to define forced line break!");
@@ -134,7 +134,7 @@ void scanForcedBreak() {
     }
     if (after == 'P') {
         if (compage.npagebrk >= kMaxForcedPageBreaks)
-            scanError(scanCol(), "Too many forced page breaks (at most " + freeInt(kMaxForcedPageBreaks) + ")!");
+            scanError(scanCol(), "Too many forced page breaks (at most " + fmtNum(kMaxForcedPageBreaks) + ")!");
         if (!isOneOf(nextInLine(), "123456789")) scanError(scanCol(), "Need integer to define forced page break!");
         const int j = ++compage.npagebrk;
         compage.ipagpbrk(j) = nearestInt(frameNumber(after), "the page of a page break");

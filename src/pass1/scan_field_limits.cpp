@@ -13,7 +13,7 @@ namespace {
 int storedBias(const PackedQuantity& p) { return p.field.bias != 0 ? p.field.bias : p.bias; }
 
 std::string inTypedUnits(int quantity, int scale) {
-    if (scale == 1) return freeInt(quantity);
+    if (scale == 1) return fmtNum(quantity);
     return fmtFree(static_cast<float>(quantity) / static_cast<float>(scale));
 }
 

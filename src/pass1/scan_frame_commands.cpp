@@ -57,7 +57,7 @@ void scanMeterChange() {
     const int ivx = c1ommvl.ivx1;
     if (ivx != 1 || a1ll.nnotes1(1) != 0) {
         errmsg(scanLine(), scanCol(), scanBar(), "Meter change only OK in voice 1, at start of block!");
-        consoleLine("voice number is " + freeInt(ivx));
+        consoleLine("voice number is " + fmtNum(ivx));
         stop1();
     }
     const int mcol = scanCol();
@@ -90,7 +90,7 @@ void scanClefChange() {
     if (a1ll.nnotes1(iv) > 0) {
         if (c1omframe.nclef1(iv) >= kClefEntries)
             scanError(ccol, "Too many clef changes on this staff in one input block (at most " +
-                                freeInt(kClefEntries - 1) + ")!");
+                                fmtNum(kClefEntries - 1) + ")!");
         ++c1omframe.nclef1(iv);
     }
     c1omnotes.clefpend1 = true;
@@ -139,7 +139,7 @@ void scanVolta() {
         if (ch == 'b' || ch == 'x' || hasText) continue;
         hasText = true;
         if (c1omframe.nvolta1 >= kVoltaTexts)
-            scanError(scanCol(), "Too many volta texts in one input block (at most " + freeInt(kVoltaTexts) + ")!");
+            scanError(scanCol(), "Too many volta texts in one input block (at most " + fmtNum(kVoltaTexts) + ")!");
         ++c1omframe.nvolta1;
     }
 }
@@ -159,7 +159,7 @@ void scanKeyChange() {
     if (n == 0 && sign1 == '+') {
         if (comkeys.keychgblk) scanError(scanCol(), "Only one key change allowed per input block!");
         if (comkeys.nkeys1 >= kKeySlots)
-            scanError(kcol, "Too many key changes (at most " + freeInt(kKeySlots - 1) + ")!");
+            scanError(kcol, "Too many key changes (at most " + fmtNum(kKeySlots - 1) + ")!");
         comkeys.keychgblk = true;
         const int e = ++comkeys.nkeys1;
         comkeys.keymidbar1(e) = a1ll.itimeblk(c1ommvl.ivx1) % a1ll.lenbar != 0 ? 1 : 0;

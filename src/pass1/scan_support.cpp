@@ -33,12 +33,6 @@ void scanErrorWithCode(int icolumn, std::string_view message, char ch) {
 
 void scanWarning(int icolumn, std::string_view message) { errmsg(a1ll.srclineq, icolumn, scanBar(), message); }
 
-std::string freeInt(int value) {
-    const long long v = value;
-    const int w = digitCount(v < 0 ? -v : v) + (v < 0 ? 1 : 0);
-    return fmtInt(v, w);
-}
-
 std::string asciiCodeLine(char ch) { return "ASCII code:  " + fmtInt(static_cast<unsigned char>(ch), 3); }
 
 char nextInLine() {

@@ -30,8 +30,6 @@ int scanBar();
 // The same report; the scan goes on.
 void scanWarning(int icolumn, std::string_view message);
 
-// An integer in as many columns as it needs.
-std::string freeInt(int value);
 // "ASCII code:" and the character's code.
 std::string asciiCodeLine(char ch);
 

@@ -13,7 +13,7 @@ namespace zvk {
 void requireNoteRead(int ip, const char* symbol) {
     if (ip >= 1) return;
     const int ivx = commvl.ivx;
-    printl(std::string(symbol) + " must follow the note it belongs to, voice " + fmtInt(ivx, digitCount(ivx)));
+    printl(std::string(symbol) + " must follow the note it belongs to, voice " + fmtNum(ivx));
     stopAfterFailure();
 }
 

@@ -65,10 +65,8 @@ bool isdotted(const LennoteTable& lennote, int ivx, int inote) {
 }
 
 void istring(int ivaltex, std::string& istrq, int& lenistr) {
-    const long long value = ivaltex;
-    const int n = digitCount(value < 0 ? -value : value) + (value < 0 ? 1 : 0);
-    const std::string digits = fmtInt(value, n);
-    istrq = n == 1 ? digits : "{" + digits + "}";
+    const std::string digits = fmtNum(ivaltex);
+    istrq = digits.size() == 1 ? digits : "{" + digits + "}";
     lenistr = static_cast<int>(istrq.size());
 }
 

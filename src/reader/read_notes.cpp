@@ -43,7 +43,7 @@ struct NoteState {
 // How the option list of a note ended.
 enum class OptionsEnd { blank, pair, multibar, xtuplet, input };
 
-std::string listInt(int value) { return fmtInt(value, digitCount(value < 0 ? -value : value) + 2); }
+std::string listInt(int value) { return fmtInt(value, intWidth(value) + 2); }
 
 [[noreturn]] void noteFault(const std::string& text) {
     const int ivx = commvl.ivx;

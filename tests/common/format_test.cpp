@@ -82,3 +82,17 @@ TEST(DigitCount, CountsDecimalDigits) {
 
 }  // namespace
 }  // namespace zvk
+
+namespace zvk {
+namespace {
+
+TEST(PlainInteger, TakesExactlyItsColumns) {
+    EXPECT_EQ(fmtNum(0), "0");
+    EXPECT_EQ(fmtNum(1234), "1234");
+    EXPECT_EQ(fmtNum(-7), "-7");
+    EXPECT_EQ(intWidth(-100), 4);
+    EXPECT_EQ(intWidth(99), 2);
+}
+
+}  // namespace
+}  // namespace zvk
