@@ -32,6 +32,17 @@ int accShiftCode(float h) {
     return code == 0 ? 1 : code;
 }
 
+void clearNoteWords(int ivx) {
+    for (int ip = 1; ip <= kNotesPerVoice; ++ip) {
+        all.irestflg(ivx, ip) = 0;
+        all.marknote(ivx, ip) = 0;
+        all.iposbm(ivx, ip) = 0;
+        all.iaccflg(ivx, ip) = 0;
+        all.iornflg(ivx, ip) = 0;
+        all.mbeamst(ivx, ip) = 0;
+    }
+}
+
 void newvoice(int istaff, char clefchq, bool isnewclef) {
     commvl.nvmx(istaff) = 1;
     commvl.ivmx(istaff, 1) = istaff;
@@ -47,14 +58,7 @@ void newvoice(int istaff, char clefchq, bool isnewclef) {
     comcc.nclefch(istaff) = 1;
     comudsp.kusrsh(istaff) = 0;
     comcc.ndotsh(istaff) = 0;
-    for (int ip = 1; ip <= kNotesPerVoice; ++ip) {
-        all.irestflg(istaff, ip) = 0;
-        all.marknote(istaff, ip) = 0;
-        all.iposbm(istaff, ip) = 0;
-        all.iaccflg(istaff, ip) = 0;
-        all.iornflg(istaff, ip) = 0;
-        all.mbeamst(istaff, ip) = 0;
-    }
+    clearNoteWords(istaff);
     // The figure voice other than voice 1 may be any voice, a second line
     // included, so both figure lines start clear at every block.
     if (istaff == 1) {

@@ -220,6 +220,9 @@ inline constexpr int kRestShifted = 100;        // 100 + n, 100 - n: typed with 
 // entry takes clefchq's middle line while the first block is read or when
 // isnewclef is set, else the last clef of the previous block. The call for
 // staff 1 also clears the figure marks of both figure lines.
+// Clears the six attribute words of every note of a voice.
+void clearNoteWords(int ivx);
+
 void newvoice(int istaff, char clefchq, bool isnewclef);
 
 // Every record of the second pass back to its start values; called at the

@@ -566,14 +566,7 @@ void readLineEnd(bool& isinblock) {
     comfb.nfbeam(nvx) = 0;
     comudsp.kusrsh(nvx) = 0;
     comcc.ndotsh(nvx) = 0;
-    for (int ip = 1; ip <= kNotesPerVoice; ++ip) {
-        all.irestflg(nvx, ip) = 0;
-        all.marknote(nvx, ip) = 0;
-        all.iaccflg(nvx, ip) = 0;
-        all.iornflg(nvx, ip) = 0;
-        all.iposbm(nvx, ip) = 0;
-        all.mbeamst(nvx, ip) = 0;
-    }
+    clearNoteWords(nvx);
     const int first = commvl.ivmx(iv, 1);
     for (int ip = 1; ip <= all.nn(first); ++ip) {
         if (flagOn(all.irestflg(first, ip), field::lrest) && all.levnote(first, ip) == kRestFirstLine)
