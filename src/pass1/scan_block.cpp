@@ -2,12 +2,15 @@
 // the first pass.
 #include "pass1/scan_block.hpp"
 
+#include <algorithm>
+
 #include "common/capacities.hpp"
 #include "common/console.hpp"
 #include "common/format.hpp"
 #include "common/records/midi_store.hpp"
 #include "common/records/pass1_state.hpp"
 #include "common/stop.hpp"
+#include "pass1/scan_field_limits.hpp"
 #include "pass1/scan_support.hpp"
 
 namespace zvk {
@@ -108,9 +111,38 @@ void scanLineEnd(bool& isinblock1) {
     scanCol() = kLineColumns;
 }
 
+namespace {
+
+// The numbers after "[": the first changes the beam's height, the second
+// its slope, any further one sets the extra beam levels; each must fit the
+// field the second pass keeps it in.
+void checkBeamNumber(int nsigns, int value, int icolumn) {
+    if (nsigns == 1) {
+        checkFieldFits(value, PackedQuantity{field::ibmhgt30, 0, true}, icolumn, "A forced beam's height change");
+    } else if (nsigns == 2) {
+        checkFieldFits(value, PackedQuantity{field::ibmslp30, 0, true}, icolumn, "A forced beam's slope change");
+    } else {
+        checkFieldFits(value, PackedQuantity{field::nbmxtra}, icolumn, "A forced beam's extra levels");
+    }
+}
+
+// A forced beam must hold a note that is not a rest, or the second pass
+// has nothing to hang the beam on.
+void checkBeamHoldsANote(int icolumn) {
+    const int ivx = c1ommvl.ivx1;
+    for (int n = c1omget.fbeamfirst1; n <= a1ll.nnotes1(ivx); ++n) {
+        if (!a1ll.isrest1(ivx, n)) return;
+    }
+    scanError(icolumn, "A forced beam must hold a note that is not a rest!");
+}
+
+}  // namespace
+
 void scanBeamStart() {
     if (c1omget.fbeamon1) scanError(scanCol(), "Started forced beam while another was open!");
     c1omget.fbeamon1 = true;
+    c1omget.fbeamfirst1 = a1ll.nnotes1(c1ommvl.ivx1) + 1;
+    int nsigns = 0;
     for (;;) {
         const char ch = nextInLine();
         if (ch == ' ') return;
@@ -120,7 +152,10 @@ void scanBeamStart() {
                 nextInLine();
                 scanError(scanCol(), "Expected a number after \"+\" or \"-\"!");
             }
-            while (isDigitChar(peekInLine())) nextInLine();
+            const int numberCol = scanCol() + 1;
+            long long value = 0;
+            while (isDigitChar(peekInLine())) value = std::min(value * 10 + (nextInLine() - '0'), 1000000LL);
+            checkBeamNumber(++nsigns, ch == '-' ? -static_cast<int>(value) : static_cast<int>(value), numberCol);
         } else if (ch == 'm') {
             if (!isOneOf(nextInLine(), "1234"))
                 scanError(scanCol(), "Forced multiplicity for a beam must be 1, 2, 3, or 4!");
@@ -138,6 +173,7 @@ void scanBeamStart() {
 
 void scanBeamEnd() {
     if (!c1omget.fbeamon1) scanError(scanCol(), "Forced beam stop with no corresponding start!");
+    const int endCol = scanCol();
     const char ch = nextInLine();
     if (ch == '-') {
         if (peekInLine() != '[' || a1ll.srclineq(scanCol() + 2) != ' ')
@@ -152,6 +188,7 @@ void scanBeamEnd() {
         return;
     }
     c1omget.fbeamon1 = false;
+    checkBeamHoldsANote(endCol);
     if (ch == 'j') {
         if (peekInLine() != ' ') scanError(scanCol() + 1, "This character must be a blank!");
         nextInLine();

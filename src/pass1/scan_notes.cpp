@@ -18,7 +18,9 @@ namespace zvk {
 
 namespace {
 
-constexpr int kDoubledInTupletBit = 18;  // the note counts double in its xtuplet
+constexpr int kDoubledInTupletBit = 18;
+constexpr int kLowestLevel = 0;    // lowest pitch level the second pass stores
+constexpr int kHighestLevel = 127; // highest  // the note counts double in its xtuplet
 
 // What one note (and the second note of its pair) has shown so far.
 struct NoteScan {
@@ -27,6 +29,9 @@ struct NoteScan {
     int digits = 0;         // 0 none yet, 1 duration given, 2 octave given
     int pair = 0;           // 1/2 first/second of a "." pair, 3/4 of a "," pair
     bool octshift = false;  // an octave "+" or "-" was given
+    int octave = -1;        // the octave digit (-1: none given)
+    int octcol = 0;         // its column
+    int octsigns = 0;       // octave "+" less octave "-"
     bool fullbar = false;   // a full-bar rest
     bool multibar = false;  // a multibar rest "rm"
 };
@@ -47,6 +52,8 @@ void digitOption(NoteScan& s, char ch) {
     } else if (s.digits == 1) {
         if (isRest(s)) scanError(scanCol(), "Only one digit allowed after rest symbol \"r\"!");
         s.digits = 2;
+        s.octave = ch - '0';
+        s.octcol = scanCol();
         if (s.octshift) octaveWarning();
     } else {
         scanError(scanCol(), ">2 digits in note symbol!");
@@ -132,6 +139,7 @@ void signOption(NoteScan& s) {
     }
     if (verticalShiftOption()) return;
     s.octshift = true;
+    s.octsigns += scanLine()(scanCol()) == '+' ? 1 : -1;
     if (s.digits == 2) octaveWarning();
 }
 
@@ -269,6 +277,17 @@ int noteDuration(NoteScan& s, int n) {
     return dur;
 }
 
+// A note with an octave digit (in column octcol) has the level
+// 7 x octave + step + 1, moved by 7 for each octave sign; the second pass
+// keeps levels of 0 to 127.
+void checkPitchLevel(char letter, int octave, int octsigns, int octcol) {
+    if (octave < 0) return;
+    const int step = (letter - 'c' + 7) % 7;
+    const int level = 7 * octave + step + 1 + 7 * octsigns;
+    if (level < kLowestLevel || level > kHighestLevel)
+        scanError(octcol, "This note lies outside the pitch levels 0 to 127!");
+}
+
 // Forced beam and bar bookkeeping of note n of the current voice.
 void countNote(int n) {
     const int ivx = c1ommvl.ivx1;
@@ -320,7 +339,10 @@ void scanNote(char letter, int pairState, int& lfigon1) {
         if (isRest(s) && peekInLine() == ' ' && n > 1 && a1ll.isrest1(ivx, n - 1) &&
             a1ll.ndur1(ivx, n - 1) == a1ll.lenbar)
             s.fullbar = true;
+        s.octave = -1;
+        s.octsigns = 0;
         readOptions(s, n, lfigon1);
+        if (!isRest(s)) checkPitchLevel(s.letter, s.octave, s.octsigns, s.octcol);
         // In the bar of the block's multibar rest every line of music gives
         // that rest and nothing else.
         if (!s.multibar && c1omnotes.ibarmrst1 > 0 && c1omnotes.ibarmrst1 == a1ll.nbarblk + 1)
@@ -383,8 +405,17 @@ void chordSign() {
 void scanChordNote(bool inXtuplet) {
     const char letter = nextInLine();
     if (letter < 'a' || letter > 'g') scanError(scanCol(), "Expected chord note name here!");
+    int octave = -1;
+    int octcol = 0;
+    int octsigns = 0;
     for (;;) {
         const char ch = nextInLine();
+        if (isOneOf(ch, "12345678")) {
+            octave = ch - '0';
+            octcol = scanCol();
+        } else if ((ch == '+' || ch == '-') && !isOneOf(peekInLine(), "1234567890.")) {
+            octsigns += ch == '+' ? 1 : -1;
+        }
         if (inXtuplet && (ch == 'd' || ch == 'A')) {
             scanError(scanCol(), "Illegal character in chord note!");
         } else if (isOneOf(ch, "dre12345678c")) {
@@ -404,6 +435,7 @@ void scanChordNote(bool inXtuplet) {
         } else if (ch == '+' || ch == '-') {
             chordSign();
         } else if (ch == ' ') {
+            checkPitchLevel(letter, octave, octsigns, octcol);
             return;
         } else {
             scanError(scanCol(), "Illegal character in chord note!");

@@ -54,6 +54,7 @@ struct C1omget {
     int ititlines = 0;        // title lines given: 1 instrument, 2 title, 4 composer
     bool hdrgiven = false;    // a running header line "h" was given
     bool fbeamon1 = false;    // a forced beam is open
+    int fbeamfirst1 = 0;      // the open forced beam's first note in its voice
     bool segnoblk = false;    // a segno was given in this block
     bool voltablk = false;    // a volta was given in this block
     // The scanner's memory between symbols: the first character of the last
