@@ -15,6 +15,7 @@
 #include "common/records/pass1_frame.hpp"
 #include "common/records/pass1_state.hpp"
 #include "common/records/pass1_layout.hpp"
+#include "common/records/pass1_lists.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/stop.hpp"
 #include "common/text.hpp"
@@ -169,6 +170,7 @@ void resetAllRecords() {
     commus = Commus{};
     c1ommvl = C1ommvl{};
     c1omframe = C1omframe{};
+    c1omlists = C1omlists{};
     comnvst = Comnvst{};
     comeon = Comeon{};
     linecom = Linecom{};

@@ -11,6 +11,7 @@
 #include "driver/number_readers.hpp"
 #include "driver/report.hpp"
 #include "pass1/scan_anchor.hpp"
+#include "pass1/scan_list_limits.hpp"
 #include "pass1/scan_support.hpp"
 
 namespace zvk {
@@ -64,6 +65,7 @@ void scanDynamic() {
 }
 
 void checkdyn(Line& srclineq, int& icolumn, int ibarerr) {
+    countDynamic(icolumn, srclineq(icolumn + 1) == '"');
     icolumn = endOfTextOrMark(srclineq, icolumn, ibarerr);
     if (srclineq(icolumn) == ' ') return;
 

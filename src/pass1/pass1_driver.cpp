@@ -21,6 +21,7 @@
 #include "pass1/piece_layout.hpp"
 #include "pass1/scan_block.hpp"
 #include "pass1/scan_frame_commands.hpp"
+#include "pass1/scan_list_limits.hpp"
 #include "pass1/scanner.hpp"
 #include "pass1/score_header.hpp"
 
@@ -45,6 +46,7 @@ void announceEnd(bool isoptim) {
 // pass on the same input behaves alike.
 void resetReaderState() {
     resetMacroState();
+    resetBlockLists();
     resetMidiMacroRecording();
     comkeys.ornrept1 = false;
     comkeys.stemrept1 = false;

@@ -4,6 +4,7 @@
 #include "common/records/pass1_state.hpp"
 #include "driver/number_readers.hpp"
 #include "pass1/scan_anchor.hpp"
+#include "pass1/scan_list_limits.hpp"
 #include "pass1/scan_support.hpp"
 
 namespace zvk {
@@ -11,6 +12,7 @@ namespace zvk {
 void scanArpeggio() {
     requireNoteRead("Arpeggio must be in same input block, after affected note!");
     if (peekInLine() == ' ') return;
+    countArpeggioShift(a1ll.icol1);
     if (nextInLine() != '-') scanError(a1ll.icol1, "Expecting \"-\"!");
     if (!isOneOf(nextInLine(), "0123456789.")) scanError(a1ll.icol1, "Expecting number!");
     char after = ' ';

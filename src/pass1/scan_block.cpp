@@ -11,6 +11,7 @@
 #include "common/records/pass1_state.hpp"
 #include "common/stop.hpp"
 #include "pass1/scan_field_limits.hpp"
+#include "pass1/scan_list_limits.hpp"
 #include "pass1/scan_support.hpp"
 
 namespace zvk {
@@ -63,6 +64,7 @@ void startInputBlock() {
     c1omget.fbeamon1 = false;
     comkeys.lshftbar1 = false;
     c1omget.voltablk = false;
+    startBlockLists();
 }
 
 void scanBarLine() {
@@ -126,6 +128,13 @@ void checkBeamNumber(int nsigns, int value, int icolumn) {
     }
 }
 
+// Whether the "[" symbol at the current column has the ":" of repeated beams.
+bool beamRepeats() {
+    for (int c = scanCol() + 1; c <= kLineColumns && scanLine()(c) != ' '; ++c)
+        if (scanLine()(c) == ':') return true;
+    return false;
+}
+
 // A forced beam must hold a note that is not a rest, or the second pass
 // has nothing to hang the beam on.
 void checkBeamHoldsANote(int icolumn) {
@@ -140,6 +149,8 @@ void checkBeamHoldsANote(int icolumn) {
 
 void scanBeamStart() {
     if (c1omget.fbeamon1) scanError(scanCol(), "Started forced beam while another was open!");
+    countForcedBeam(scanCol());
+    noteBeamStart(beamRepeats());
     c1omget.fbeamon1 = true;
     c1omget.fbeamfirst1 = a1ll.nnotes1(c1ommvl.ivx1) + 1;
     int nsigns = 0;
@@ -173,6 +184,7 @@ void scanBeamStart() {
 
 void scanBeamEnd() {
     if (!c1omget.fbeamon1) scanError(scanCol(), "Forced beam stop with no corresponding start!");
+    noteBeamEnd();
     const int endCol = scanCol();
     const char ch = nextInLine();
     if (ch == '-') {

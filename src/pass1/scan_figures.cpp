@@ -5,6 +5,7 @@
 #include "common/records/constant_tables.hpp"
 #include "common/records/pass1_state.hpp"
 #include "driver/number_readers.hpp"
+#include "pass1/scan_list_limits.hpp"
 #include "pass1/scan_support.hpp"
 
 namespace zvk {
@@ -53,6 +54,7 @@ void checkFigureVoice(int icolumn) {
 void scanFigure(char first, int& lfigon1) {
     if (!hasTimeForFigure()) scanError(scanCol(), "Cannot put figure before first note in block!");
     checkFigureVoice(scanCol());
+    countFigure(scanCol());
     if (first == 'x') checkFloatingFigure();
     if (compage.figspace) lfigon1 = 1;
     for (char ch = nextInLine(); ch != ' '; ch = nextInLine()) {

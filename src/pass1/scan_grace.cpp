@@ -6,6 +6,7 @@
 #include "common/records/pass1_state.hpp"
 #include "driver/line_buffer.hpp"
 #include "driver/number_readers.hpp"
+#include "pass1/scan_list_limits.hpp"
 #include "pass1/scan_support.hpp"
 
 namespace zvk {
@@ -72,10 +73,12 @@ void graceNote(char letter) {
 }  // namespace
 
 void scanGrace() {
+    countGraceGroup(scanCol());
     char letter = ' ';
     const int size = readOptions(letter);
     for (int i = 1; i <= size; ++i) {
         if (i > 1) letter = nextNonBlank();
+        countGraceNote(scanCol());
         graceNote(letter);
     }
 }

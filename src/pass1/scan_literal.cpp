@@ -6,6 +6,7 @@
 
 #include "common/records/pass1_state.hpp"
 #include "driver/line_buffer.hpp"
+#include "pass1/scan_list_limits.hpp"
 #include "pass1/scan_support.hpp"
 
 namespace zvk {
@@ -64,7 +65,12 @@ void chklit(Line& srclineq, int& icolumn, int& code) {
     }
 }
 
-void scanLiteral() {
+void scanLiteral(bool inXtuplet) {
+    // A string with one leading backslash is kept for the note that follows.
+    if (a1ll.srclineq(a1ll.icol1 + 1) != '\\') {
+        const int ivx = c1ommvl.ivx1;
+        countLiteralString(a1ll.icol1, inXtuplet ? a1ll.nnotes1(ivx) : a1ll.nnotes1(ivx) + 1);
+    }
     int code = 0;
     chklit(a1ll.srclineq, a1ll.icol1, code);
     if (code != 0) scanError(a1ll.icol1, literalErrorText(code));

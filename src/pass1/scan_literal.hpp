@@ -19,7 +19,8 @@ inline constexpr int kLiteralTooLong = 2;
 const char* literalErrorText(int code);
 
 // The scanner's branch for a backslash: the string is checked and a fault
-// is reported where chklit stopped. Also serves strings inside xtuplets.
-void scanLiteral();
+// is reported where chklit stopped. Also serves strings inside xtuplets
+// (`inXtuplet`), where the note that follows has already been counted.
+void scanLiteral(bool inXtuplet = false);
 
 }  // namespace zvk

@@ -10,6 +10,7 @@
 #include "driver/number_readers.hpp"
 #include "pass1/meter_fields.hpp"
 #include "pass1/scan_chord_shifts.hpp"
+#include "pass1/scan_list_limits.hpp"
 #include "pass1/scan_support.hpp"
 #include "pass1/scan_xtuplets.hpp"
 #include "pass1/scanner.hpp"
@@ -69,6 +70,7 @@ void dotShiftNumber() {
 }
 
 void dotOption(NoteScan& s) {
+    const int dcol = scanCol();
     s.dotq = 'd';
     if (peekInLine() == 'd') {
         nextInLine();
@@ -76,6 +78,8 @@ void dotOption(NoteScan& s) {
     }
     const char sign = peekInLine();
     if ((sign != '+' && sign != '-') || !isOneOf(scanLine()(scanCol() + 2), "0123456789-.")) return;
+    // The second pass keeps the shift only when a digit or "." follows the sign.
+    if (scanLine()(scanCol() + 2) != '-') countDotShift(dcol);
     nextInLine();
     dotShiftNumber();
     const char after = scanLine()(scanCol());
@@ -333,6 +337,8 @@ void scanNote(char letter, int pairState, int& lfigon1) {
         int n = a1ll.nnotes1(ivx) + 1;
         if (n > kNotesPerVoice) scanError(letterCol, ">200 notes in line of music. Use smaller blocks!");
         a1ll.nnotes1(ivx) = n;
+        countMainNote(letterCol);
+        countBeamAtNote(letterCol);
         s.dotq = ' ';
         s.fullbar = false;
         s.multibar = false;
@@ -350,6 +356,7 @@ void scanNote(char letter, int pairState, int& lfigon1) {
         a1ll.ndur1(ivx, n) = noteDuration(s, n);
         a1ll.isrest1(ivx, n) = isRest(s);
         countNote(n);
+        noteEndOfNote();
         if (s.pair != 1 && s.pair != 3) return;
         const char next = nextInLine();
         if (!isOneOf(next, "abcedfgr")) scanError(scanCol(), "Expected note name or \"r\" here!");
@@ -403,6 +410,7 @@ void chordSign() {
 }  // namespace
 
 void scanChordNote(bool inXtuplet) {
+    countChordNote(scanCol());
     const char letter = nextInLine();
     if (letter < 'a' || letter > 'g') scanError(scanCol(), "Expected chord note name here!");
     int octave = -1;

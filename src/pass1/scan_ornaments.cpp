@@ -7,6 +7,7 @@
 #include "driver/number_readers.hpp"
 #include "pass1/scan_anchor.hpp"
 #include "pass1/scan_field_limits.hpp"
+#include "pass1/scan_list_limits.hpp"
 #include "pass1/scan_support.hpp"
 
 namespace zvk {
@@ -38,6 +39,7 @@ void startRepeatedOrnaments() {
     if (a1ll.srclineq(scanCol()) != ' ') scanError(scanCol(), "\":\" must be followed by blank in \"o: \"!");
     if (comkeys.ornrept1) scanError(scanCol(), "Turned on repeated ornaments but already on!");
     comkeys.ornrept1 = true;
+    noteRepeatedOrnaments();
     --scanCol();
 }
 
@@ -94,14 +96,16 @@ void endRepeatedOrnaments() {
     comkeys.ornrept1 = false;
 }
 
-void checkOrnamentEnd(char letter, char inHand) {
+void checkOrnamentEnd(char letter, char inHand, int ocol) {
     const bool breath = isBreathOrCaesura(letter);
+    if (breath) countBreathMark(ocol);
     if (inHand == ' ') return;
     if (inHand == ':' && !breath) {
         startRepeatedOrnaments();
         return;
     }
     if (inHand != '+' && inHand != '-') scanError(scanCol(), "Illegal character in ornament symbol!");
+    if (!breath) countOrnamentShift(ocol);
     if (!isDigitChar(peekInLine())) {
         nextInLine();
         scanError(scanCol(), "There should be an integer here!");
@@ -128,6 +132,7 @@ void checkOrnamentEnd(char letter, char inHand) {
 
 void scanOrnament() {
     requireNoteRead("\"o\" must be in same input block, after affected note!");
+    const int ocol = scanCol();
     const char letter = nextInLine();
     if (!isOneOf(letter, kOrnamentLetters)) scanError(scanCol(), "Illegal ornament!");
     char inHand = ' ';
@@ -139,6 +144,8 @@ void scanOrnament() {
             inHand = segnoEnd();
             break;
         case 'T':
+            countTrill(ocol);
+            noteTrillTyped();
             inHand = trillEnd();
             break;
         case 'f':
@@ -151,7 +158,7 @@ void scanOrnament() {
             inHand = nextInLine();
             break;
     }
-    checkOrnamentEnd(letter, inHand);
+    checkOrnamentEnd(letter, inHand, ocol);
 }
 
 }  // namespace zvk

@@ -14,7 +14,8 @@ void scanOrnament();
 // `letter` is the ornament letter: the offsets of a breath mark "b" or a
 // caesura "c" are kept in narrower fields than those of other ornaments,
 // and these two take no ":". Also serves ornaments inside xtuplets.
-void checkOrnamentEnd(char letter, char inHand);
+// `ocol` is the column of the symbol's "o".
+void checkOrnamentEnd(char letter, char inHand, int ocol);
 
 // "o:" just read: repeated ornaments off; the blank after it is read.
 void endRepeatedOrnaments();

@@ -7,6 +7,7 @@
 #include "common/records/pass2_state.hpp"
 #include "driver/number_readers.hpp"
 #include "pass1/scan_anchor.hpp"
+#include "pass1/scan_list_limits.hpp"
 #include "pass1/scan_support.hpp"
 
 namespace zvk {
@@ -87,6 +88,7 @@ void scanSlur(char symbol) {
     const bool tie = symbol == 't';
     const bool postscript = !comslur.fontslur;
     const int symbolCol = scanCol();
+    countSlur(symbolCol, symbol);
     int numbers = 0;
     for (char ch = nextInLine(); ch != ' '; ch = nextInLine()) {
         const int position = scanCol() - symbolCol;

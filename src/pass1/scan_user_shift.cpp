@@ -2,12 +2,14 @@
 // shifts and the per-bar total of plain shifts.
 #include "pass1/scan_user_shift.hpp"
 
+#include <string>
 #include <string_view>
 
 #include "common/records/pass1_state.hpp"
 #include "common/stop.hpp"
 #include "driver/number_readers.hpp"
 #include "driver/report.hpp"
+#include "pass1/scan_list_limits.hpp"
 #include "pass1/scan_support.hpp"
 
 namespace zvk {
@@ -66,8 +68,18 @@ void g1etx(Line& srclineq, int& icolumn, bool& lgrpshft, int ibarerr, float& shf
 }
 
 void scanUserShift() {
+    const int xcol = a1ll.icol1;
     g1etx(a1ll.srclineq, a1ll.icol1, comkeys.lgrpshft1, scanBar(), c1omnotes.shftbar1(c1omnotes.ibarcnt + a1ll.nbarblk + 1),
           c1omnotes.hdwidth1);
+    // What the second pass files for the symbol: nothing with "P", a user
+    // shift with "S" or ":" and a number, else a user space.
+    const std::string symbol = a1ll.srclineq.cols(xcol + 1, a1ll.icol1 - 1);
+    if (symbol.find('P') != std::string::npos) return;
+    if (symbol.find_first_of("S:") != std::string::npos) {
+        if (symbol.find_first_of("0123456789.") != std::string::npos) countUserShift(xcol);
+        return;
+    }
+    countUserSpace(xcol);
 }
 
 }  // namespace zvk

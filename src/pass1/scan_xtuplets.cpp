@@ -15,6 +15,7 @@
 #include "pass1/scan_arpeggio.hpp"
 #include "pass1/scan_figures.hpp"
 #include "pass1/scan_grace.hpp"
+#include "pass1/scan_list_limits.hpp"
 #include "pass1/scan_literal.hpp"
 #include "pass1/scan_notes.hpp"
 #include "pass1/scan_ornaments.hpp"
@@ -115,6 +116,7 @@ void groupOptions(Group& g, int n) {
 
 // An ornament between the notes of a group, its "o" just read.
 void ornament() {
+    const int ocol = scanCol();
     const char letter = nextInLine();
     if (letter == 'f' || letter == 'g') scanError(scanCol(), "Fermata or segno not allowed in xtuplet!");
     if (!isOneOf(letter, "(stmx+Tup._)e:>^bc")) scanError(scanCol(), "Illegal ornament!");
@@ -125,6 +127,14 @@ void ornament() {
         return;
     }
     if (letter == 'T') {
+        // The second pass files a trill, and a shift when a sign follows the
+        // optional "t" and length.
+        countTrill(ocol);
+        noteTrillTyped();
+        int c = scanCol() + 1;
+        if (scanLine()(c) == 't') ++c;
+        while (isDigitChar(scanLine()(c)) || scanLine()(c) == '.') ++c;
+        if (scanLine()(c) == '+' || scanLine()(c) == '-') countOrnamentShift(ocol);
         while (peekInLine() != ' ') nextInLine();
         return;
     }
@@ -134,7 +144,7 @@ void ornament() {
         ch = nextInLine();
         if (ch == '?') ch = nextInLine();
     }
-    checkOrnamentEnd(letter, ch);
+    checkOrnamentEnd(letter, ch, ocol);
 }
 
 // The two curve digits after a slur's mid-height and its ":".
@@ -149,6 +159,7 @@ float magnitude(float v) { return v < 0.0f ? -v : v; }
 
 // A slur or tie between the notes of a group, its symbol letter just read.
 void slur(char symbol) {
+    countSlur(scanCol(), symbol);
     const bool tie = symbol == 't';
     int numbers = 0;
     for (int pos = 1;; ++pos) {
@@ -208,6 +219,7 @@ void figure(char first, const Group& g, int& lfigon1) {
     if (g.j > 2) scanError(scanCol(), "Figure in xtup only allowed on 1st note!");
     if (first == 'x') scanError(scanCol(), "No floating figures in xtuplets!");
     checkFigureVoice(scanCol());
+    countFigure(scanCol());
     if (compage.figspace && c1ommvl.ivx1 == 1) lfigon1 = 1;
     for (;;) {
         const char ch = nextInLine();
@@ -256,7 +268,7 @@ char symbolsBeforeNote(const Group& g, const GroupStart& start, int& lfigon1) {
         } else if (ch == 'G') {
             scanGrace();
         } else if (ch == '\\') {
-            scanLiteral();
+            scanLiteral(true);
         } else if (ch == 'M') {
             scanError(icol, "Macros not yet allowed in xtuplets!");
         } else if (ch == 'X') {
@@ -333,6 +345,7 @@ int scanXtuplet(int n, bool firstIsRest, int& lfigon1) {
         c1ommvl.itupflg1(ivx, q) = 0;
         const char letter = symbolsBeforeNote(g, start, lfigon1);
         const int letterCol = scanCol();
+        countMainNote(letterCol);
         const bool rest = letter == 'r';
         a1ll.isrest1(ivx, q) = rest;
         const int doubledCol = noteOptions(g, q, rest);

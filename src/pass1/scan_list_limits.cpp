@@ -1,0 +1,167 @@
+// Counting, in the first pass, the entries each input block files in the
+// second pass's side lists, and refusing the symbol that would overflow one.
+#include "pass1/scan_list_limits.hpp"
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "common/capacities.hpp"
+#include "common/format.hpp"
+#include "common/records/constant_tables.hpp"
+#include "common/records/pass1_lists.hpp"
+#include "common/records/pass1_state.hpp"
+#include "common/records/pass2_state.hpp"
+#include "pass1/scan_support.hpp"
+
+namespace zvk {
+
+namespace {
+
+// Files one more entry in a list of `capacity` entries, or refuses the
+// symbol at `icolumn` when the list is full.
+void fileEntry(int& count, int capacity, int icolumn, std::string_view what, std::string_view scope) {
+    if (count >= capacity)
+        scanError(icolumn, "Too many " + std::string(what) + " in " + std::string(scope) + " (at most " +
+                               fmtNum(capacity) + ")!");
+    ++count;
+}
+
+constexpr std::string_view kBlock = "this input block";
+
+// Time of the current voice from the block start, 64ths, as the second
+// pass counts it: the first pass starts again after a pickup bar.
+float voiceTime() {
+    const int ivx = c1ommvl.ivx1;
+    const bool afterPickup = a1ll.firstblk && a1ll.lenpick != 0 && a1ll.lenbar != a1ll.lenpick;
+    return static_cast<float>(a1ll.itimeblk(ivx) + (afterPickup ? a1ll.lenpick : 0));
+}
+
+// A repeated forced beam starts or ends at the current time.
+bool onRepeatPeriod() {
+    if (!c1omlists.fbrep1 || c1omlists.fbper1 <= comtol.comptol) return false;
+    return std::fmod(voiceTime() - c1omlists.fbrep01, c1omlists.fbper1) < comtol.comptol;
+}
+
+}  // namespace
+
+void startBlockLists() {
+    // Slurs still open stay in the list.
+    std::set<int> open = std::move(c1omlists.slopen1);
+    c1omlists = C1omlists{};
+    c1omlists.nslrec1 = static_cast<int>(open.size());
+    c1omlists.slopen1 = std::move(open);
+}
+
+void resetBlockLists() { c1omlists = C1omlists{}; }
+
+void countChordNote(int icolumn) { fileEntry(c1omlists.ncrdnote1, kChordNotes, icolumn, "chord notes", kBlock); }
+
+void countTrill(int icolumn) {
+    fileEntry(c1omlists.ntrill1, kTrillRecords, icolumn, "trills with an extension line", kBlock);
+}
+
+void countOrnamentShift(int icolumn) {
+    fileEntry(c1omlists.nornsh1, kOrnamentShifts, icolumn, "shifted ornaments", kBlock);
+}
+
+void countBreathMark(int icolumn) {
+    fileEntry(c1omlists.ncbmark1, kBreathMarks, icolumn, "breath marks and caesuras", kBlock);
+}
+
+void countGraceGroup(int icolumn) { fileEntry(c1omlists.ngrgrp1, kGraceGroups, icolumn, "grace-note groups", kBlock); }
+
+void countGraceNote(int icolumn) { fileEntry(c1omlists.ngrnote1, kGraceNotes, icolumn, "grace notes", kBlock); }
+
+void countDynamic(int icolumn, bool isText) {
+    fileEntry(c1omlists.ndyn1, kDynamics, icolumn, "dynamic marks", kBlock);
+    if (isText) fileEntry(c1omlists.ntxdyn1, kTextDynamics, icolumn, "text dynamics", kBlock);
+}
+
+void countLiteralString(int icolumn, int ipnext) {
+    // A string for the same note of the same voice as the last one kept is
+    // appended to it.
+    const int ivx = c1ommvl.ivx1;
+    if (c1omlists.nlitstr1 > 0 && c1omlists.ivxlit1 == ivx && c1omlists.iplit1 == ipnext) return;
+    fileEntry(c1omlists.nlitstr1, kLiteralStrings, icolumn, "literal TeX strings before notes", kBlock);
+    c1omlists.ivxlit1 = ivx;
+    c1omlists.iplit1 = ipnext;
+}
+
+void countArpeggioShift(int icolumn) {
+    fileEntry(c1omlists.narpsh1, kArpeggioShifts, icolumn, "shifted arpeggios", kBlock);
+}
+
+void countUserSpace(int icolumn) { fileEntry(c1omlists.nusrsp1, kUserSpaces, icolumn, "user spaces", kBlock); }
+
+void countFigure(int icolumn) {
+    const int k = c1ommvl.ivx1 == 1 ? 1 : 2;
+    fileEntry(c1omlists.nfig1(k), kFiguresPerLine, icolumn, "figures", k == 1 ? "voice 1 in this input block"
+                                                                          : "the second figure voice in this input block");
+}
+
+void countUserShift(int icolumn) {
+    fileEntry(c1omlists.nusrsh1(c1ommvl.ivx1), kUserShifts, icolumn, "user shifts", "one voice in this input block");
+}
+
+void countDotShift(int icolumn) {
+    fileEntry(c1omlists.ndotsh1(c1ommvl.ivx1), kUserShifts, icolumn, "dot shifts", "one voice in this input block");
+}
+
+void countForcedBeam(int icolumn) {
+    fileEntry(c1omlists.nfbeam1(c1ommvl.ivx1), kForcedBeams, icolumn, "forced beams", "one voice in this input block");
+}
+
+void noteBeamStart(bool repeated) {
+    c1omlists.fbrep1 = repeated;
+    c1omlists.fbauto1 = false;
+    if (!repeated) return;
+    c1omlists.fbper1 = -voiceTime();
+    c1omlists.fbrep01 = voiceTime();
+}
+
+void noteBeamEnd() {
+    if (c1omlists.fbrep1 && c1omlists.fbper1 < comtol.comptol) c1omlists.fbper1 += voiceTime();
+}
+
+void countBeamAtNote(int icolumn) {
+    if (c1omget.fbeamon1 || c1omlists.fbauto1 || !onRepeatPeriod()) return;
+    countForcedBeam(icolumn);
+    c1omlists.fbauto1 = true;
+}
+
+void noteEndOfNote() {
+    if (c1omlists.fbauto1 && onRepeatPeriod()) c1omlists.fbauto1 = false;
+}
+
+void countSlur(int icolumn, char symbol) {
+    fileEntry(c1omlists.nslrec1, kSlurRecords, icolumn, "slurs and ties",
+              "this input block, with those still open");
+    // The records of one id, staff and line of the staff alternate start
+    // and end. A font-based tie has id 1; else the character after the
+    // symbol is the id unless it is an option.
+    const Line& line = a1ll.srclineq;
+    const char next = line(icolumn + 1);
+    int id = 32;
+    if (symbol == 't' && comslur.fontslur) {
+        id = 1;
+    } else if (isDigitChar(next) || (next >= 'A' && next <= 'Z' && next != 'H')) {
+        id = static_cast<unsigned char>(next);
+    }
+    const int kv = c1ommvl.ivx1 > a1ll.nv1 ? 2 : 1;
+    const int key = (id * (kMaxStaves + 1) + a1ll.iv1) * 3 + kv;
+    if (!c1omlists.slopen1.erase(key)) c1omlists.slopen1.insert(key);
+}
+
+void noteTrillTyped() { c1omlists.trillnote1 = true; }
+
+void noteRepeatedOrnaments() { c1omlists.trillrept1 = c1omlists.trillnote1; }
+
+void countMainNote(int icolumn) {
+    c1omlists.trillnote1 = false;
+    if (comkeys.ornrept1 && c1omlists.trillrept1) countTrill(icolumn);
+}
+
+}  // namespace zvk

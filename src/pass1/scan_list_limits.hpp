@@ -1,0 +1,46 @@
+// Refusals in the first pass of input blocks that would overflow a side list of the second pass.
+#pragma once
+
+namespace zvk {
+
+// The block's counts start from nothing.
+void startBlockLists();
+// The counts at the start of a run of the first pass.
+void resetBlockLists();
+
+// Each counts one entry of its list, filed by the symbol at the given
+// column, and refuses the symbol when the list is already full.
+void countChordNote(int icolumn);
+void countTrill(int icolumn);
+void countOrnamentShift(int icolumn);
+void countBreathMark(int icolumn);
+void countGraceGroup(int icolumn);
+void countGraceNote(int icolumn);
+void countDynamic(int icolumn, bool isText);
+// A type-1 literal string before note `ipnext` of the current voice.
+void countLiteralString(int icolumn, int ipnext);
+void countArpeggioShift(int icolumn);
+void countUserSpace(int icolumn);
+void countFigure(int icolumn);
+void countUserShift(int icolumn);
+void countDotShift(int icolumn);
+void countForcedBeam(int icolumn);
+// Repeated forced beams: a "[" (with ":" when `repeated`), a "]", a note
+// of the line of music at its letter's column, and the end of that note.
+void noteBeamStart(bool repeated);
+void noteBeamEnd();
+void countBeamAtNote(int icolumn);
+void noteEndOfNote();
+
+// A slur or tie symbol ("s", "t", "(", ")", "{", "}").
+void countSlur(int icolumn, char symbol);
+
+// Repeated ornaments and trills: a trill typed since the last main note,
+// the start of repeated ornaments (which carry a trill when one was typed),
+// and a new main note at its letter's column (which files a trill while
+// repeated ornaments that carry one are on).
+void noteTrillTyped();
+void noteRepeatedOrnaments();
+void countMainNote(int icolumn);
+
+}  // namespace zvk
