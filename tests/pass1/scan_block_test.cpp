@@ -106,11 +106,7 @@ TEST_P(BlockErrors, AreReportedAtTheirColumn) {
     const BlockErrorCase& c = GetParam();
     test::MusicScan scan(c.music, {.nv1 = c.nv1});
     ASSERT_EQ(scan.block(), 1) << scan.h.console();
-    const std::string console = scan.h.console();
-    EXPECT_NE(console.find("ERROR in line " + std::to_string(c.line) + ", bar "), std::string::npos) << console;
-    EXPECT_NE(console.find(std::string(" ") + c.message + "\n"), std::string::npos) << console;
-    EXPECT_NE(console.find(test::markerAt(c.col)), std::string::npos) << console;
-    EXPECT_EQ(scan.h.errorRecord(), "     " + std::to_string(c.line) + "\n");
+    test::expectScanReport(scan.h, c.line, c.message, c.col);
 }
 
 INSTANTIATE_TEST_SUITE_P(

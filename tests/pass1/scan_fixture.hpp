@@ -2,8 +2,11 @@
 // running the scanner over blocks.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
+#include "common/format.hpp"
 #include "common/records/inbuff.hpp"
 #include "common/records/pass1_state.hpp"
 #include "pass1/scan_block.hpp"
@@ -65,5 +68,15 @@ public:
 
 // The report's marker line for a column.
 inline std::string markerAt(int col) { return "\n" + std::string(static_cast<std::size_t>(col), ' ') + "v\n"; }
+
+// The error report of a scan that stopped: its line, message (as shown, up
+// to its "!") and marker column, and the error record.
+inline void expectScanReport(const Harness& h, int line, const std::string& message, int col) {
+    const std::string console = h.console();
+    EXPECT_NE(console.find("ERROR in line " + std::to_string(line) + ", bar "), std::string::npos) << console;
+    EXPECT_NE(console.find(" " + message + "\n"), std::string::npos) << console;
+    EXPECT_NE(console.find(markerAt(col)), std::string::npos) << console;
+    EXPECT_EQ(h.errorRecord(), fmtInt(line, 6) + "\n");
+}
 
 }  // namespace zvk::test
