@@ -1,9 +1,13 @@
 // Reading music as the second pass does: optionally after the first pass over the same input, then block by block.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <vector>
 
 #include "common/records/pass1_state.hpp"
+#include "common/records/per_note_store.hpp"
 #include "pass1/pass1_driver.hpp"
 #include "reader/pass2_setup.hpp"
 #include "support/harness.hpp"
@@ -61,5 +65,26 @@ public:
     bool ended = false;
     int nblocks = 0;
 };
+
+// Reads the first block of a piece after the first pass over the same input.
+inline void readBlockAfterFirstPass(SecondPassRead& r) {
+    ASSERT_EQ(r.pass1Status, -1) << r.h.console();
+    ASSERT_EQ(r.start(), -1) << r.h.console();
+    ASSERT_EQ(r.block(), -1) << r.h.console();
+    ASSERT_FALSE(r.ended);
+}
+
+// The stored durations and pitch levels of a voice's notes.
+inline std::vector<int> lengths(int ivx) {
+    std::vector<int> v;
+    for (int i = 1; i <= all.nn(ivx); ++i) v.push_back(all.lennote(ivx, i));
+    return v;
+}
+
+inline std::vector<int> levels(int ivx) {
+    std::vector<int> v;
+    for (int i = 1; i <= all.nn(ivx); ++i) v.push_back(all.levnote(ivx, i));
+    return v;
+}
 
 }  // namespace zvk::test

@@ -16,26 +16,6 @@
 namespace zvk {
 namespace {
 
-// Reads the first block of a one-staff piece after the first pass.
-void readOneBlock(test::SecondPassRead& r) {
-    ASSERT_EQ(r.pass1Status, -1) << r.h.console();
-    ASSERT_EQ(r.start(), -1) << r.h.console();
-    ASSERT_EQ(r.block(), -1) << r.h.console();
-    ASSERT_FALSE(r.ended);
-}
-
-std::vector<int> lengths(int ivx) {
-    std::vector<int> v;
-    for (int i = 1; i <= all.nn(ivx); ++i) v.push_back(all.lennote(ivx, i));
-    return v;
-}
-
-std::vector<int> levels(int ivx) {
-    std::vector<int> v;
-    for (int i = 1; i <= all.nn(ivx); ++i) v.push_back(all.levnote(ivx, i));
-    return v;
-}
-
 struct NoteCase {
     const char* name;
     const char* music;
@@ -48,9 +28,9 @@ class NoteCases : public testing::TestWithParam<NoteCase> {};
 TEST_P(NoteCases, LengthsAndLevels) {
     const NoteCase& c = GetParam();
     test::SecondPassRead r(test::header2() + c.music + "\n");
-    readOneBlock(r);
-    EXPECT_EQ(lengths(1), c.lens);
-    EXPECT_EQ(levels(1), c.levs);
+    test::readBlockAfterFirstPass(r);
+    EXPECT_EQ(test::lengths(1), c.lens);
+    EXPECT_EQ(test::levels(1), c.levs);
     EXPECT_EQ(all.itimev(1), 64);
     EXPECT_EQ(all.nbarsblk, 1);
     EXPECT_EQ(all.ipbarend(1, 1), all.nn(1));
@@ -77,15 +57,15 @@ TEST(SecondPassNotes, RestNumberBeforeAPair) {
     test::SecondPassRead r(test::header2() + "r8+2.c c4 d2 /\n", false);
     ASSERT_EQ(r.start(), -1);
     ASSERT_EQ(r.block(), -1) << r.h.console();
-    EXPECT_EQ(lengths(1), (std::vector<int>{12, 4, 16, 32}));
-    EXPECT_EQ(levels(1), (std::vector<int>{102, 29, 29, 30}));
+    EXPECT_EQ(test::lengths(1), (std::vector<int>{12, 4, 16, 32}));
+    EXPECT_EQ(test::levels(1), (std::vector<int>{102, 29, 29, 30}));
 }
 
 TEST(SecondPassNotes, MultibarRestTakesTheBar) {
     test::SecondPassRead r(test::header2(2) + "rm4 /\nrm4 /\n");
-    readOneBlock(r);
-    EXPECT_EQ(lengths(1), (std::vector<int>{64}));
-    EXPECT_EQ(lengths(2), (std::vector<int>{64}));
+    test::readBlockAfterFirstPass(r);
+    EXPECT_EQ(test::lengths(1), (std::vector<int>{64}));
+    EXPECT_EQ(test::lengths(2), (std::vector<int>{64}));
     EXPECT_EQ(comnotes.ibarmrst, 1);
     EXPECT_EQ(comnotes.nbarmbr, 4);
     EXPECT_EQ(all.nbarsblk, 1);
@@ -93,8 +73,8 @@ TEST(SecondPassNotes, MultibarRestTakesTheBar) {
 
 TEST(SecondPassNotes, FullBarRestsTakeTheBarAndItsCode) {
     test::SecondPassRead r(test::header2(1, "3 4 3 4") + "rp r /\n");
-    readOneBlock(r);
-    EXPECT_EQ(lengths(1), (std::vector<int>{48, 48}));
+    test::readBlockAfterFirstPass(r);
+    EXPECT_EQ(test::lengths(1), (std::vector<int>{48, 48}));
     EXPECT_TRUE(flagOn(all.marknote(1, 1), field::lbarrest));
     EXPECT_TRUE(flagOn(all.marknote(1, 2), field::lbarrest));
     EXPECT_EQ(comnotes.idurcode, 2);
@@ -113,7 +93,7 @@ class AccidentalCases : public testing::TestWithParam<AccCase> {};
 TEST_P(AccidentalCases, CountBits) {
     const AccCase& c = GetParam();
     test::SecondPassRead r(test::header2() + c.note + " d e f /\n");
-    readOneBlock(r);
+    test::readBlockAfterFirstPass(r);
     EXPECT_EQ(getField(all.iaccflg(1, 1), field::iaccnt), c.iaccnt);
 }
 
@@ -126,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Note, AccidentalCases,
 
 TEST(SecondPassNotes, AccidentalShiftsAndFlags) {
     test::SecondPassRead r(test::header2() + "c4f+2+1 ds<.5 esA+1+0c fAo /\n");
-    readOneBlock(r);
+    test::readBlockAfterFirstPass(r);
     // f+2+1: two levels up (stored + 32), one head width right: nint(20 x 6.35).
     EXPECT_EQ(getField(all.iaccflg(1, 1), field::iaccdy32), 34);
     EXPECT_EQ(getField(all.iaccflg(1, 1), field::iaccdx), 127);
@@ -194,7 +174,7 @@ TEST(SecondPassNotes, DotShiftsGoToTheVoiceList) {
 
 TEST(SecondPassNotes, ChordNotes) {
     test::SecondPassRead r(test::header2() + "c4 ze zgs+2+1r zac d e f /\n");
-    readOneBlock(r);
+    test::readBlockAfterFirstPass(r);
     ASSERT_EQ(all.nn(1), 4);
     ASSERT_EQ(comtrill.ncrdnote, 3);
     EXPECT_TRUE(flagOn(all.iposbm(1, 1), field::lchord));
@@ -215,7 +195,7 @@ TEST(SecondPassNotes, ChordNotes) {
     EXPECT_EQ(comtrill.levcrdmin, 29);
     EXPECT_EQ(comtrill.levcrdmax, 34);
     // The next note is placed from the last chord note: d nearest to a (34).
-    EXPECT_EQ(levels(1), (std::vector<int>{29, 37, 38, 39}));
+    EXPECT_EQ(test::levels(1), (std::vector<int>{29, 37, 38, 39}));
 }
 
 TEST(SecondPassNotes, ChordNoteDotShiftAndOctave) {
@@ -231,12 +211,12 @@ TEST(SecondPassNotes, ChordNoteDotShiftAndOctave) {
 
 TEST(SecondPassNotes, SecondLineOfAStaff) {
     test::SecondPassRead r(test::header2() + "c4 r r2 //\ne2 g /\n");
-    readOneBlock(r);
+    test::readBlockAfterFirstPass(r);
     EXPECT_EQ(commvl.nvmx(1), 2);
     EXPECT_EQ(commvl.ivmx(1, 2), 2);
-    EXPECT_EQ(levels(1), (std::vector<int>{29, -4, -4}));
-    EXPECT_EQ(levels(2), (std::vector<int>{31, 33}));
-    EXPECT_EQ(lengths(2), (std::vector<int>{32, 32}));
+    EXPECT_EQ(test::levels(1), (std::vector<int>{29, -4, -4}));
+    EXPECT_EQ(test::levels(2), (std::vector<int>{31, 33}));
+    EXPECT_EQ(test::lengths(2), (std::vector<int>{32, 32}));
     EXPECT_EQ(comnotes.levlast(1, 1), 29);
     EXPECT_EQ(comnotes.levlast(1, 2), 33);
     EXPECT_EQ(comnotes.l2ndvox(1), 1);
@@ -248,7 +228,7 @@ TEST(SecondPassNotes, StavesFollowEachOtherAndCarryTheirPitch) {
     ASSERT_EQ(r.start(), -1);
     ASSERT_EQ(r.block(), -1);
     EXPECT_EQ(all.iv, 2);
-    EXPECT_EQ(levels(2), (std::vector<int>{26, 27}));
+    EXPECT_EQ(test::levels(2), (std::vector<int>{26, 27}));
     ASSERT_EQ(r.block(), -1);
     // Each staff starts the next block from its own last pitch.
     EXPECT_EQ(all.levnote(1, 1), 33);

@@ -15,27 +15,6 @@
 namespace zvk {
 namespace {
 
-std::vector<int> lengths(int ivx) {
-    std::vector<int> v;
-    for (int i = 1; i <= all.nn(ivx); ++i) v.push_back(all.lennote(ivx, i));
-    return v;
-}
-
-std::vector<int> levels(int ivx) {
-    std::vector<int> v;
-    for (int i = 1; i <= all.nn(ivx); ++i) v.push_back(all.levnote(ivx, i));
-    return v;
-}
-
-// Reads the first block of a one-staff piece; with firstPass after the
-// first pass over the same input.
-void readBlock(test::SecondPassRead& r) {
-    ASSERT_EQ(r.pass1Status, -1) << r.h.console();
-    ASSERT_EQ(r.start(), -1) << r.h.console();
-    ASSERT_EQ(r.block(), -1) << r.h.console();
-    ASSERT_FALSE(r.ended);
-}
-
 struct TupletCase {
     const char* name;
     const char* music;
@@ -49,9 +28,9 @@ class XtupletCases : public testing::TestWithParam<TupletCase> {};
 TEST_P(XtupletCases, LengthsAndLevels) {
     const TupletCase& c = GetParam();
     test::SecondPassRead r(test::header2() + c.music + "\n");
-    readBlock(r);
-    EXPECT_EQ(lengths(1), c.lens);
-    EXPECT_EQ(levels(1), c.levs);
+    test::readBlockAfterFirstPass(r);
+    EXPECT_EQ(test::lengths(1), c.lens);
+    EXPECT_EQ(test::levels(1), c.levs);
     EXPECT_EQ(all.itimev(1), 64);
     EXPECT_EQ(all.nbarsblk, 1);
     EXPECT_TRUE(flagOn(all.irestflg(1, 1), field::ltupbeg));
@@ -73,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SecondPassXtuplets, NumberOptions) {
     test::SecondPassRead r(test::header2() + "c4x3n+2+1f5s-2.5 d e f2 g4 /\n");
-    readBlock(r);
+    test::readBlockAfterFirstPass(r);
     const std::int32_t rf = all.irestflg(1, 1);
     EXPECT_TRUE(flagOn(rf, field::ltupdy));
     EXPECT_EQ(getField(rf, field::itupdy16), 18);
@@ -85,12 +64,12 @@ TEST(SecondPassXtuplets, NumberOptions) {
     EXPECT_TRUE(flagOn(all.mbeamst(1, 1), field::ltslope));
     EXPECT_EQ(getField(all.mbeamst(1, 1), field::itslope), 14);
     EXPECT_FALSE(flagOn(all.marknote(1, 1), field::ltupoff));
-    EXPECT_EQ(lengths(1), (std::vector<int>{0, 0, 16, 32, 16}));
+    EXPECT_EQ(test::lengths(1), (std::vector<int>{0, 0, 16, 32, 16}));
 }
 
 TEST(SecondPassXtuplets, HiddenNumberAndDottedFirstNote) {
     test::SecondPassRead r(test::header2() + "c4x3dn d e f2 g4 /\n");
-    readBlock(r);
+    test::readBlockAfterFirstPass(r);
     EXPECT_TRUE(flagOn(all.iaccflg(1, 1), field::ltupdot));
     EXPECT_TRUE(flagOn(all.marknote(1, 1), field::ltupoff));
     EXPECT_EQ(all.nn(1), 5);
@@ -98,14 +77,14 @@ TEST(SecondPassXtuplets, HiddenNumberAndDottedFirstNote) {
 
 TEST(SecondPassXtuplets, ChordNoteInsideBelongsToThePreviousNote) {
     test::SecondPassRead r(test::header2() + "c4x3 d zde e f g a /\n");
-    readBlock(r);
+    test::readBlockAfterFirstPass(r);
     ASSERT_EQ(comtrill.ncrdnote, 1);
     EXPECT_EQ(getField(comtrill.icrdword(1), field::crdip), 2);
     EXPECT_TRUE(flagOn(comtrill.icrdword(1), field::crdleft));
     EXPECT_TRUE(flagOn(all.irestflg(1, 2), field::lheadl));
     EXPECT_TRUE(flagOn(all.iposbm(1, 2), field::lchord));
     EXPECT_EQ(getField(comtrill.icrdword(1), field::crdlev), 30);
-    EXPECT_EQ(lengths(1), (std::vector<int>{0, 0, 16, 16, 16, 16}));
+    EXPECT_EQ(test::lengths(1), (std::vector<int>{0, 0, 16, 16, 16, 16}));
 }
 
 TEST(SecondPassXtuplets, EndOfInputInsideAnXtupletEndsThePass) {
@@ -117,7 +96,7 @@ TEST(SecondPassXtuplets, EndOfInputInsideAnXtupletEndsThePass) {
 
 TEST(SecondPassBeams, ForcedBeamMarksItsNotes) {
     test::SecondPassRead r(test::header2() + "[u+2-1 c8 d ] e4 f2 /\n");
-    readBlock(r);
+    test::readBlockAfterFirstPass(r);
     ASSERT_EQ(comfb.nfbeam(1), 1);
     EXPECT_EQ(comfb.fbdirq(1, 1), 'u');
     EXPECT_FLOAT_EQ(comfb.tfbbeg(1, 1), 0.0f);
@@ -132,7 +111,7 @@ TEST(SecondPassBeams, ForcedBeamMarksItsNotes) {
 
 TEST(SecondPassBeams, BrokenAndContinuedBeams) {
     test::SecondPassRead r(test::header2() + "[ c8 d ]-[ e f ][ g a ] b4 /\n");
-    readBlock(r);
+    test::readBlockAfterFirstPass(r);
     EXPECT_TRUE(flagOn(all.iaccflg(1, 2), field::lbmcontm));
     EXPECT_TRUE(flagOn(all.iaccflg(1, 3), field::lbmcontn));
     EXPECT_TRUE(flagOn(all.marknote(1, 4), field::lbmbreak));
@@ -144,7 +123,7 @@ TEST(SecondPassBeams, BrokenAndContinuedBeams) {
 
 TEST(SecondPassBeams, JumpBeamClosedOffTheBarLine) {
     test::SecondPassRead r(test::header2() + "[jhm2 c8 d ]j e4 f2 /\n");
-    readBlock(r);
+    test::readBlockAfterFirstPass(r);
     EXPECT_TRUE(flagOn(all.irestflg(1, 1), field::ljumpbeg));
     EXPECT_TRUE(flagOn(all.marknote(1, 1), field::lbmhoriz));
     EXPECT_TRUE(flagOn(all.marknote(1, 1), field::lbmmult));
@@ -156,7 +135,7 @@ TEST(SecondPassBeams, JumpBeamClosedOffTheBarLine) {
 
 TEST(SecondPassBeams, RepeatedForcedBeamsFollowThePeriod) {
     test::SecondPassRead r(test::header2() + "[: c8 d ] e f g a b c /\n");
-    readBlock(r);
+    test::readBlockAfterFirstPass(r);
     ASSERT_EQ(comfb.nfbeam(1), 4);
     for (int j = 1; j <= 4; ++j) {
         EXPECT_FLOAT_EQ(comfb.tfbbeg(1, j), 16.0f * static_cast<float>(j - 1)) << j;
@@ -168,9 +147,9 @@ TEST(SecondPassBeams, RepeatedForcedBeamsFollowThePeriod) {
 
 TEST(SecondPassBeams, DotMarkMovesTheBeamStart) {
     test::SecondPassRead r(test::header2() + "c8 [ .d e8 ] f g2 /\n");
-    readBlock(r);
+    test::readBlockAfterFirstPass(r);
     // "." after the eighth: 12, the beam's start moves on by 4; the pair's second note 4.
-    EXPECT_EQ(lengths(1), (std::vector<int>{12, 4, 8, 8, 32}));
+    EXPECT_EQ(test::lengths(1), (std::vector<int>{12, 4, 8, 8, 32}));
     EXPECT_FLOAT_EQ(comfb.tfbbeg(1, 1), 12.0f);
 }
 
