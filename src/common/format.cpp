@@ -34,9 +34,13 @@ std::string fmtInt(long long value, int w) {
     return rightAlign(std::to_string(value), w);
 }
 
-std::string fmtFixed(float value, int w, int d) {
+
+namespace {
+
+// The "%.*f" text of a value, with the zero before the point dropped when
+// that makes it fit its w columns exactly.
+std::string fixedText(float value, int w, int d) {
     char buf[128];
-    if (!std::isfinite(value) || d < 0 || d > 60) return std::string(w > 0 ? w : 0, '*');
     std::snprintf(buf, sizeof buf, "%#.*f", d, static_cast<double>(value));
     std::string text = buf;
     if (static_cast<int>(text.size()) == w + 1) {
@@ -46,7 +50,29 @@ std::string fmtFixed(float value, int w, int d) {
             text.erase(1, 1);
         }
     }
-    return rightAlign(text, w);
+    return text;
+}
+
+std::string padLeft(const std::string& text, int w) {
+    if (static_cast<int>(text.size()) >= w) return text;
+    return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+std::string fmtFixed(float value, int w, int d) {
+    if (!std::isfinite(value) || d < 0 || d > 60) return std::string(w > 0 ? w : 0, '*');
+    return rightAlign(fixedText(value, w, d), w);
+}
+
+std::string fmtTexInt(long long value, int w) { return padLeft(std::to_string(value), w); }
+
+std::string fmtTexFixed(float value, int w, int d) {
+    if (!std::isfinite(value) || d < 0 || d > 60) {
+        consoleLine("Internal error: a number for the TeX file is not finite");
+        stop1();
+    }
+    return padLeft(fixedText(value, w, d), w);
 }
 
 std::string fmtExp(float value, int w, int d) {

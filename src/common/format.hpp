@@ -16,6 +16,11 @@ std::string fmtInt(long long value, int w);
 // w stars.
 std::string fmtFixed(float value, int w, int d);
 
+// The same two for the TeX file, which cannot read "*": a number too wide
+// for its field takes the columns it needs, with the same decimals.
+std::string fmtTexInt(long long value, int w);
+std::string fmtTexFixed(float value, int w, int d);
+
 // Real in exponent form with one digit before the point and d decimals
 // ("1.23457E+01"), right-aligned in w columns; w stars when it does not fit.
 std::string fmtExp(float value, int w, int d);

@@ -8,6 +8,7 @@
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
 #include "common/records/scratch_units.hpp"
+#include "common/tex_body.hpp"
 #include "common/text.hpp"
 #include "driver/line_buffer.hpp"
 #include "reader/read_arpeggio.hpp"
@@ -39,9 +40,9 @@ bool isFigureStart(char ch) { return cursor::isDigit(ch) || isOneOf(ch, "#-nx_")
 // to the body while TeX is written; the rest of any line after "%" is skipped.
 void skipComment() {
     const Line& line = all.srclineq;
-    if (all.iccol == 1 && line(2) == ' ' && isOneOf(line(3), "bB1234567890") && comlast.texout != 0) {
+    if (all.iccol == 1 && line(2) == ' ' && isOneOf(line(3), "bB1234567890")) {
         const std::string& text = line.str();
-        bodyFile.write(text.substr(0, static_cast<std::size_t>(lenstr(text))));
+        texWrite(text.substr(0, static_cast<std::size_t>(lenstr(text))));
     }
     all.iccol = kLineColumns;
 }

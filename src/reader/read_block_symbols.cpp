@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/tex_body.hpp"
 #include "common/capacities.hpp"
 #include "common/console.hpp"
 #include "common/format.hpp"
@@ -31,9 +32,7 @@ using cursor::takeInLine;
 namespace {
 
 // A TeX line of the reader's own, into the body while TeX is written.
-void writeTex(const std::string& text) {
-    if (comlast.texout != 0) bodyFile.write(text);
-}
+void writeTex(const std::string& text) { texWrite(text); }
 
 [[noreturn]] void refuse(const std::string& text) {
     printl(text);

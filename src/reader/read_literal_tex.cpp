@@ -10,6 +10,7 @@
 #include "common/records/scratch_units.hpp"
 #include "common/stop.hpp"
 #include "common/table.hpp"
+#include "common/tex_body.hpp"
 #include "common/text.hpp"
 #include "driver/line_buffer.hpp"
 #include "reader/per_note_store.hpp"
@@ -77,7 +78,7 @@ void littex(decltype(All::marknote)& marknote, int ipnext, int ivx, int& ityp2te
     }
     if (comlast.texout == 0) return;
     if (itype == 3) {
-        bodyFile.write(text + "%");
+        texWrite(text + "%");
         return;
     }
     if (ityp2tex == 0) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/tex_body.hpp"
 #include "common/console.hpp"
 #include "common/records/constant_tables.hpp"
 #include "common/records/midi_store.hpp"
@@ -20,9 +21,7 @@ namespace {
 // Width that switches big accidentals off.
 constexpr float kNoBigAccidentals = 1.0e6f;
 
-void texLine(const std::string& text) {
-    if (comlast.texout != 0) bodyFile.write(text);
-}
+void texLine(const std::string& text) { texWrite(text); }
 
 // The number that starts on the character after the option letter; the
 // character that ends it is read again as the next option letter.

@@ -35,6 +35,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCase{-100.0f, 10, 5, "-100.00000"},
                       FixedCase{3.0f, 4, 0, "  3."}));
 
+TEST(TexField, WidensWhereThePlainFieldShowsStars) {
+    EXPECT_EQ(fmtTexFixed(0.5f, 3, 2), ".50");
+    EXPECT_EQ(fmtTexFixed(2.25f, 5, 2), " 2.25");
+    EXPECT_EQ(fmtTexFixed(1.5f, 3, 2), "1.50");       // too wide: the columns it needs
+    EXPECT_EQ(fmtTexFixed(123.25f, 4, 1), "123.2");   // ties to even, like the plain field
+    EXPECT_EQ(fmtTexFixed(-0.3f, 4, 2), "-.30");
+    EXPECT_EQ(fmtTexFixed(-0.3f, 3, 2), "-0.30");
+    EXPECT_EQ(fmtTexInt(7, 3), "  7");
+    EXPECT_EQ(fmtTexInt(1234, 3), "1234");
+    EXPECT_EQ(fmtTexInt(-5, 1), "-5");
+}
+
 TEST(ExpField, OneDigitBeforeThePoint) {
     EXPECT_EQ(fmtExp(12.345678f, 12, 5), " 1.23457E+01");
     EXPECT_EQ(fmtExp(0.5f, 12, 3), "   5.000E-01");

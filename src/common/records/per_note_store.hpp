@@ -57,6 +57,44 @@ struct All {
     int metdenp = 0;
     int msizept = 0;
     Table<char, 1, kMaxStaves, "sepstaff"> sepstaff = Table<char, 1, kMaxStaves, "sepstaff">::filled(' ');
+
+    // The bar being laid out and written: its number in the block, the
+    // system, the entry of the bar list being written.
+    int ibarblk = 0;
+    int isyscnt = 0;
+    int jposcur = 0;
+
+    // The bar's time-ordered note list (with tpos above): voice and note of
+    // entry j, time to the next entry, spacing duration of its note.
+    Table<int, 1, kNotesPerVoice, "ivxpos"> ivxpos;
+    Table<int, 1, kNotesPerVoice, "ippos"> ippos;
+    Table<float, 1, kNotesPerVoice, "dtpos"> dtpos;
+    Table<float, 1, kNotesPerVoice, "durpos"> durpos;
+    // Position of each note from the bar's start, elemskip units.
+    Table2<float, 1, kMaxStaves, 1, kNotesPerVoice, "xnotesk"> xnotesk;
+    Table<int, 1, kMaxStaves, "nnbar"> nnbar;  // notes of each voice in the bar
+
+    // The bar's beam plan: first and last note and stem side of beam k of
+    // each voice. A beam holds at least one note, so a voice's bar never
+    // needs more beams than it has notes.
+    Table2<int, 1, kMaxStaves, 1, kBeamsPerBar, "ipbmfst"> ipbmfst;
+    Table2<int, 1, kMaxStaves, 1, kBeamsPerBar, "ipbmlst"> ipbmlst;
+    Table2<char, 1, kMaxStaves, 1, kBeamsPerBar, "ulbeam"> ulbeam;
+    Table<int, 1, kMaxStaves, "ibmcur"> ibmcur;    // beam of the voice being written
+    Table<int, 1, kMaxStaves, "lbmopen"> lbmopen;  // 1 while a beam of the voice is open
+
+    // Beam and stem constants, set at every pass start.
+    float rmsstmax = 8.2f;
+    float stemmin = 3.9f;
+    float stemdef = 6.0f;
+    float slopefac = 0.0f;  // beam slope factor of the current system
+    char bslash = '\\';
+
+    // Figured bass: on in the piece, still pending per figure line, and the
+    // figure drop of each figure line per system.
+    int lfigon = 0;
+    Table<int, 1, kFigureLines, "lfigpend"> lfigpend;
+    Table2<int, 1, kFigureLines, 1, kSystemSlots, "ifigdrp"> ifigdrp;
 };
 
 inline All all;

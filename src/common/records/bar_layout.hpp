@@ -1,0 +1,35 @@
+// The bar layout's records: the size of the bar list, the spacing segments, the beam kind, the adjusted positions.
+#pragma once
+
+#include "common/capacities.hpp"
+#include "common/table.hpp"
+
+namespace zvk {
+
+struct Comntot {
+    int nbarlist = 0;  // entries of the bar's time-ordered note list
+};
+
+// Spacing segments of the bar being written (the bar writer adds its
+// end-of-bar members).
+struct Comnsp {
+    Table<float, 1, kSpacingSegments, "segdur"> segdur;  // elemental duration of segment l, 64ths
+    int nsegbar = 1;                                     // segments of the bar
+    Table<bool, 1, kMaxStaves, "lrestfer"> lrestfer;     // a full-bar rest of the voice carries a fermata
+};
+
+struct Combeam {
+    int ibmkind = 1;  // beam kind of the meter: selects the column of the beam masks
+};
+
+// Note positions from the bar's start, elemskip units, as later adjusted.
+struct Comeskz2 {
+    Table2<float, 1, kMaxStaves, 1, kNotesPerVoice, "eskzadj"> eskzadj;
+};
+
+inline Comntot comntot;
+inline Comnsp comnsp;
+inline Combeam combeam;
+inline Comeskz2 comeskz2;
+
+}  // namespace zvk
