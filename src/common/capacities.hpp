@@ -61,6 +61,6 @@ inline constexpr int kMaxForcedPageBreaks = kPageBreakSlots - 1;  // the layout 
 inline constexpr int kMaxMovementArgument = 99;  // two columns of the movement line
 inline constexpr int kBeamsPerBar = kNotesPerVoice;  // beams of a voice in one bar
 inline constexpr int kBarListEntries = kNotesPerVoice;  // entries of a bar's time-ordered note list
-inline constexpr int kSpacingSegments = 80;    // spacing segments of one bar
+inline constexpr int kSpacingSegments = kBarListEntries;  // spacing segments of one bar: one entry each at most
 
 }  // namespace zvk

@@ -1,0 +1,29 @@
+// The TeX line accumulator: pieces of TeX gathered into body lines of at most 72 characters.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zvk {
+
+// Appends the first nadd characters of addtextq to the line being built
+// (texlineq, lentexln characters in use). When the line would pass column
+// 72 it is first written to the body (while TeX is written) with a closing
+// "%" and emptied. The line keeps exactly the characters of its pieces,
+// however long.
+void addstr(std::string_view addtextq, int nadd, std::string& texlineq, int& lentexln);
+
+// A one-letter pitch text becomes a blank and the letter (length 2).
+void addblank(std::string& pitchq, int& lenpitch);
+
+// Appends the nine-character space-amount placeholder ("\ask" and five
+// blanks) and marks it as the writers' own, so that the final assembly
+// gives it a value (text of the same form typed by the user takes none).
+void addAskPlaceholder(std::string& texlineq, int& lentexln);
+
+// Writes what is left of the line, followed by "%", to the body (while TeX
+// is written and the line is not empty), with its placeholder marks; the
+// line is then empty.
+void flushTexLine(std::string& texlineq, int& lentexln);
+
+}  // namespace zvk

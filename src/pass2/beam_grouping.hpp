@@ -1,0 +1,31 @@
+// Beam grouping: the beam kind of a meter, forced beams for xtuplets, the beam plan recorder and automatic beams.
+#pragma once
+
+#include <cstdint>
+
+#include "common/capacities.hpp"
+#include "common/table.hpp"
+
+namespace zvk {
+
+// Beams recorded per voice in the bar being laid out.
+using BeamCountTable = Table<int, 1, kMaxStaves, "nbeamgrp">;
+// Per beam group of the bar, the 32nd-note slots covered by forced beams.
+using SlotMaskTable = Table<std::uint32_t, 1, kBarListEntries, "mapfb">;
+
+// The beam kind and beam groups per bar of the meter mtrnum/mtrden (mtrden a
+// note-value digit); mtrnum is set to 0.
+void setmeter(int& mtrnum, int mtrden, int& ibmkind, int& ngrpbar);
+
+// Inserts a forced beam for voice ivx starting at tstart (64ths from the
+// block start), in time order, direction "x"; returns its index. The caller
+// sets its end.
+int addfb(int ivx, float tstart);
+
+// Records beam k of the current voice (first and last note) in the beam plan.
+void logbeam(int numbm, int ib1, int ib2);
+
+// Beams the rest of the current voice automatically.
+void findbeam(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb);
+
+}  // namespace zvk
