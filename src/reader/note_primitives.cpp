@@ -71,6 +71,10 @@ void istring(int ivaltex, std::string& istrq, int& lenistr) {
 }
 
 int log2(int nlogarg) {
+    if (nlogarg <= 0) {
+        consoleLine("Problem in log2(): argument " + fmtNum(nlogarg) + " is not positive");
+        stop1();
+    }
     return truncInt(naturalLog(static_cast<float>(nlogarg)) / kLn2 + 0.0001f, "a binary logarithm");
 }
 

@@ -23,7 +23,8 @@ bool isdotted(const LennoteTable& lennote, int ivx, int inote);
 // An integer as a TeX macro argument: one digit alone, anything longer in braces.
 void istring(int ivaltex, std::string& istrq, int& lenistr);
 
-// Integer part of the binary logarithm of a positive integer.
+// Integer part of the binary logarithm of a positive integer. An argument
+// of 0 or below is an internal error: a console line naming log2, status 1.
 int log2(int nlogarg);
 
 // Middle-line level of staff istaff at note inote of the current voice.

@@ -77,6 +77,19 @@ TEST(Log2, TruncatesTheBinaryLogarithm) {
     for (const Case& c : cases) EXPECT_EQ(log2(c.arg), c.result) << "log2 of " << c.arg;
 }
 
+TEST(Log2, AnArgumentOfZeroOrBelowIsAnInternalError) {
+    struct Case { int arg; const char* console; };
+    const Case cases[] = {{0, " Problem in log2(): argument 0 is not positive\n"},
+                          {-1, " Problem in log2(): argument -1 is not positive\n"},
+                          {INT_MIN, " Problem in log2(): argument -2147483648 is not positive\n"}};
+    for (const Case& c : cases) {
+        test::Harness h;
+        EXPECT_EQ(test::stopStatus([&] { log2(c.arg); }), 1) << "log2 of " << c.arg;
+        EXPECT_EQ(h.console(), c.console);
+        EXPECT_EQ(h.log(), "");
+    }
+}
+
 TEST(Istring, OneDigitPlainAnythingLongerInBraces) {
     struct Case { int value; const char* text; };
     const Case cases[] = {{0, "0"}, {7, "7"}, {9, "9"}, {10, "{10}"}, {12, "{12}"},

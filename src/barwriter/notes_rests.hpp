@@ -1,0 +1,21 @@
+// The single-note writer: one note or rest of the bar as the text of one MusiXTeX macro.
+#pragma once
+
+#include <string>
+
+namespace zvk {
+
+// The macro text of the note or rest at entry jposcur of the bar's note list
+// (note ippos(jposcur) of voice ivx on staff iv): a note macro built from a
+// duration name, a stem letter, a dot text and the pitch text (which moves
+// the running octave), or a rest macro, raised or lowered by the rest's
+// offset. notexq is exactly the text and lnote its length; the caller
+// appends it to the TeX line. A dotted sixteenth or thirty-second note macro
+// is recorded through notePoiUsed; a note carrying figured bass raises the
+// figure drop of the current system.
+void notex(std::string& notexq, int& lnote);
+
+// Records that a dotted short-note macro was written (ipoiused of compoi).
+void notePoiUsed();
+
+}  // namespace zvk
