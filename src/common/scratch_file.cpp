@@ -10,9 +10,11 @@
 namespace zvk {
 
 void ScratchFile::open() {
+    static unsigned long openings = 0;
     records_.clear();
     pos_ = 0;
     open_ = true;
+    generation_ = ++openings;
 }
 
 void ScratchFile::write(const std::string& record) {

@@ -31,11 +31,18 @@ public:
 
     bool atEnd() const { return pos_ >= records_.size(); }
     const std::vector<std::string>& records() const { return records_; }
+    // Index (from 0) of the record the next read or write takes.
+    std::size_t position() const { return pos_; }
+    // Which opening this is: every open of any scratch file takes a new
+    // number (0: never opened), so what is kept beside the records can tell
+    // when the file was begun anew.
+    unsigned long generation() const { return generation_; }
 
 private:
     std::vector<std::string> records_;
     std::size_t pos_ = 0;
     bool open_ = false;
+    unsigned long generation_ = 0;
 };
 
 // Free-format conversions of a value read by readValues; both end the run

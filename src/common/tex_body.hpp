@@ -1,9 +1,18 @@
-// The one path by which TeX lines reach the body scratch file.
+// The one path by which TeX lines reach the body scratch file, and the marks of the writers' placeholders.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
+
+#include "common/records/body_marks.hpp"
 
 namespace zvk {
+
+// The space-amount placeholder, written anywhere inside a body line, and
+// the hard-space placeholder, a whole body line.
+inline constexpr std::string_view kAskPlaceholder = "\\ask     ";
+inline constexpr std::string_view kHardSpacePlaceholder = "\\xardspace{    pt}%";
 
 // One record of the TeX body, written only while the write guard `texout`
 // is set (the writing pass); a dry pass writes nothing.
@@ -12,5 +21,22 @@ void texWrite(std::string_view line);
 // One record of the TeX body written in every pass: the few lines that go
 // into a file a dry pass deletes unread.
 void texWriteEveryPass(std::string_view line);
+
+// A record written like texWrite that holds placeholders of the writers:
+// askcols are the columns (from 1) where a space-amount placeholder
+// begins, hardsp tells that the record is the hard-space placeholder line.
+// A mark whose placeholder text is not at its place is not kept.
+void texWriteMarked(std::string_view line, const std::vector<int>& askcols, bool hardsp);
+
+// The placeholder marks of body record `index` (from 0), or nullptr when
+// the record holds none of the writers' placeholders. Marks of an earlier
+// opening of the body, or of a record since replaced, are not returned.
+// A record rewritten in place (a back-patch) keeps the marks of every
+// placeholder that stands unchanged in it.
+const BodyLineMarks* bodyMarksAt(std::size_t index);
+
+// The placeholder columns of the line the accumulator is building, kept
+// until that line is written; empty again whenever the body is opened.
+std::vector<int>& pendingAskMarks();
 
 }  // namespace zvk

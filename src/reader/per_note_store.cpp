@@ -4,6 +4,7 @@
 #include "common/capacities.hpp"
 #include "common/format.hpp"
 #include "common/records/constant_tables.hpp"
+#include "common/records/deferred_values.hpp"
 #include "common/records/note_side_lists.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
@@ -91,6 +92,9 @@ void resetSecondPassRecords() {
     comlast = Comlast{};
     comask = Comask{};
     comas3 = Comas3{};
+    comhsp = Comhsp{};
+    compoi = Compoi{};
+    combbm = Combbm{};
     comarp = Comarp{};
     // The dynamics lists and the open hairpins; the mark tables are constants.
     comdyn = Comdyn{};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/capacities.hpp"
+#include "common/growing_table.hpp"
 #include "common/table.hpp"
 
 namespace zvk {
@@ -110,9 +111,13 @@ struct Comask {
     float hdwidth = 0.0f;
 };
 
-// 1 once the literal TeX file for the preamble's end holds strings.
+// The resolved space amounts of the "\ask" placeholders of the whole TeX
+// body, in body order (nastval of them, 0 at the start of the pass), and
+// whether the literal TeX file for the preamble's end holds strings.
 struct Comas3 {
     int ityp2tex = 0;
+    GrowingTable<float, "astval"> astval;
+    int nastval = 0;
 };
 
 // Dots of the lower voice's notes on a line moved down in two-voice staves.
@@ -131,6 +136,9 @@ inline Comask comask;
 inline Comas3 comas3;
 inline Comarp comarp;
 inline Comhead comhead;
+
+// Appends the next resolved space amount (entry nastval + 1).
+inline void appendAstval(float amount) { comas3.astval.append(amount, comas3.nastval); }
 inline Combjmp combjmp;
 inline Pass2Header pass2hdr;
 

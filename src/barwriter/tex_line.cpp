@@ -1,0 +1,68 @@
+// The TeX line accumulator: pieces of TeX gathered into body lines of at most 72 characters.
+#include "barwriter/tex_line.hpp"
+
+#include <algorithm>
+
+#include "common/records/pass2_state.hpp"
+#include "common/tex_body.hpp"
+
+namespace zvk {
+
+namespace {
+
+constexpr int kLineLimit = 72;  // a line is written before a piece would carry it past this column
+
+// The first n characters of the text, blank-padded when it is shorter.
+std::string leading(std::string_view text, int n) {
+    std::string s(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(n))));
+    s.resize(static_cast<std::size_t>(n), ' ');
+    return s;
+}
+
+// Writes the line's characters and "%" as one body record (while TeX is
+// written), with the placeholders noted for the line.
+void writeLine(const std::string& texlineq, int lentexln) {
+    std::vector<int>& pending = pendingAskMarks();
+    texWriteMarked(leading(texlineq, lentexln) + "%", pending, false);
+    pending.clear();
+}
+
+}  // namespace
+
+void addstr(std::string_view addtextq, int nadd, std::string& texlineq, int& lentexln) {
+    nadd = std::max(nadd, 0);
+    if (lentexln + nadd > kLineLimit) {
+        writeLine(texlineq, std::max(lentexln, 0));
+        lentexln = 0;
+    }
+    if (lentexln <= 0) {
+        // A new line: whatever was noted for an earlier one no longer applies.
+        pendingAskMarks().clear();
+        lentexln = 0;
+        texlineq = leading(addtextq, nadd);
+    } else {
+        texlineq = leading(texlineq, lentexln) + leading(addtextq, nadd);
+    }
+    lentexln += nadd;
+}
+
+void addblank(std::string& pitchq, int& lenpitch) {
+    const char first = pitchq.empty() ? ' ' : pitchq[0];
+    pitchq = std::string(" ") + first + std::string(6, ' ');
+    lenpitch = 2;
+}
+
+void addAskPlaceholder(std::string& texlineq, int& lentexln) {
+    const int n = static_cast<int>(kAskPlaceholder.size());
+    addstr(kAskPlaceholder, n, texlineq, lentexln);
+    if (comlast.texout == 1) pendingAskMarks().push_back(lentexln - n + 1);
+}
+
+void flushTexLine(std::string& texlineq, int& lentexln) {
+    if (lentexln > 0) writeLine(texlineq, lentexln);
+    pendingAskMarks().clear();
+    lentexln = 0;
+    texlineq.clear();
+}
+
+}  // namespace zvk

@@ -1,0 +1,153 @@
+// The final TeX file: the body copied with the header's literal TeX, the extra inputs, the figure drops and the deferred values.
+#include "pass2/tex_assembly.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+#include "common/console.hpp"
+#include "common/format.hpp"
+#include "common/records/deferred_values.hpp"
+#include "common/records/pass2_state.hpp"
+#include "common/records/scratch_units.hpp"
+#include "common/scratch_file.hpp"
+#include "common/stop.hpp"
+#include "common/tex_body.hpp"
+#include "common/text.hpp"
+
+namespace zvk {
+
+namespace {
+
+// The TeX file's text as it is built, one line after another.
+void appendLine(std::string& out, std::string_view line) {
+    out.append(line.substr(0, static_cast<std::size_t>(lenstr(line))));
+    out += '\n';
+}
+
+// Copies one record of the file into the text, without its trailing
+// blanks; at the end of the file nothing is copied and lateof is set.
+void moveln(ScratchFile& in, std::string& out, bool& lateof) {
+    std::string line;
+    lateof = !in.readRecord(line);
+    if (!lateof) appendLine(out, line);
+}
+
+// Copies every record of the file from its start, then closes it.
+void copyWholeFile(ScratchFile& in, std::string& out) {
+    in.rewind();
+    bool lateof = false;
+    while (!lateof) moveln(in, out, lateof);
+    in.close();
+}
+
+std::string leadingChars(const std::string& text, int n) {
+    return text.substr(0, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(text.size()))));
+}
+
+[[noreturn]] void countMismatch(const char* what, int met, const char* values, int resolved) {
+    consoleLine("Internal error in askfig: " + fmtNum(met) + " " + what + " placeholders in the TeX body but " +
+                fmtNum(resolved) + " " + values + " resolved");
+    stop1();
+}
+
+}  // namespace
+
+void putast(float astv, int iask, std::string& linetexq) {
+    if (astv == 0.0f) astv = 0.0f;  // a negative zero is written as zero
+    std::string number;
+    if (astv >= 0.0f) {
+        const int w = astv < 0.995f ? 3 : (astv < 9.995f ? 4 : 5);
+        number = fmtTexFixed(astv, w, 2);
+    } else {
+        number = fmtTexFixed(astv, 5, 1);
+    }
+    const auto start = static_cast<std::size_t>(std::max(iask, 1) - 1);
+    const std::size_t behind = start + kAskPlaceholder.size();
+    const std::string kept = behind < linetexq.size() ? linetexq.substr(behind) : std::string();
+    linetexq.resize(start, ' ');
+    linetexq += "\\ast{" + number + "}" + kept;
+}
+
+void writeHardSpacePlaceholder() { texWriteMarked(kHardSpacePlaceholder, {}, true); }
+
+void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobnameq, int lenjob, int lfigon,
+            bool ishdrtex) {
+    const std::string name = leadingChars(outpathq, lenoutpath) + leadingChars(jobnameq, lenjob) + ".tex";
+    std::string out;
+    bool lateof = false;
+
+    // The preamble's comment banner, then the header's literal TeX.
+    bodyFile.rewind();
+    for (int i = 0; i < 5; ++i) moveln(bodyFile, out, lateof);
+    if (ishdrtex) copyWholeFile(headerTexFile, out);
+
+    // The preamble's first two "\input" lines and the macro files the body turned out to need.
+    for (int i = 0; i < 2; ++i) moveln(bodyFile, out, lateof);
+    if (compoi.ipoiused == 1) appendLine(out, "\\input musixpoi");
+    if (combbm.ibbmused == 1) appendLine(out, "\\input musixbbm");
+
+    if (lfigon == 1) copyWholeFile(figureDropFile, out);
+
+    // The rest of the body, each of the writers' placeholders given its
+    // value in body order; the type-2 literal TeX follows the "readmod" line.
+    const int nresolved = comas3.nastval;
+    const int nhardres = comhsp.nhardsp;
+    comas3.nastval = 0;
+    int nhardused = 0;
+    int naskmet = 0;
+    int nhardmet = 0;
+    for (;;) {
+        const std::size_t index = bodyFile.position();
+        std::string line;
+        if (!bodyFile.readRecord(line)) break;
+        if (const BodyLineMarks* marks = bodyMarksAt(index)) {
+            if (marks->hardsp) {
+                ++nhardmet;
+                if (nhardused < nhardres) {
+                    ++nhardused;
+                    float width = comhsp.hardspval(nhardused);
+                    if (width == 0.0f) width = 0.0f;  // a negative zero is written as zero
+                    line = "\\hardspace{" + fmtTexFixed(width, 4, 1) + "pt}%";
+                }
+            } else {
+                long grown = 0;  // how far the placeholders already replaced moved the rest of the line
+                for (int col : marks->askcols) {
+                    ++naskmet;
+                    if (comas3.nastval >= nresolved) continue;
+                    ++comas3.nastval;
+                    const auto before = static_cast<long>(line.size());
+                    putast(comas3.astval(comas3.nastval), static_cast<int>(col + grown), line);
+                    grown += static_cast<long>(line.size()) - before;
+                }
+            }
+        }
+        appendLine(out, line);
+        if (comas3.ityp2tex == 1 && line.size() >= 8 && line.compare(1, 7, "readmod") == 0) {
+            comas3.ityp2tex = 0;
+            copyWholeFile(literalTexFile, out);
+        }
+    }
+    bodyFile.close();
+
+    if (naskmet != nresolved) countMismatch("space-amount", naskmet, "amounts", nresolved);
+    if (nhardmet != nhardres) countMismatch("hard-space", nhardmet, "widths", nhardres);
+
+    std::ofstream file(name, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!file) {
+        printl("Cannot create file " + name);
+        stop1();
+    }
+    file << out;
+    file.close();
+    if (!file) {
+        printl("Cannot write file " + name);
+        std::error_code ec;
+        std::filesystem::remove(name, ec);
+        stop1();
+    }
+}
+
+}  // namespace zvk
