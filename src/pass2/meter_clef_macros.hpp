@@ -11,12 +11,13 @@ namespace zvk {
 // Writes the "\generalmeter" line of the meter n over d (nothing when d is 0).
 void wgmeter(int n, int d);
 
-// The clef-change macro of a note's marknote word: its text (10 characters),
-// length and clef number.
+// The clef-change macro of a note's marknote word: its text (10 characters,
+// the rest of notexq blank), length and clef number.
 void clefsym(std::int32_t marknote, std::string& notexq, int& lnote, int& nclef);
 
-// Records clef number nclef for staff iv in clefsymq and writes the clef
-// line of the instrument that owns the staff.
+// Records clef number nclef for staff iv in clefsymq and, while TeX is
+// written, writes the clef line of the instrument of the layout in use that
+// owns the staff (a staff owned by none ends the run).
 void wsclef(int iv, int ninstr, ClefTable& clefsymq, int nclef);
 
 // Appends x with one decimal (2, 3 or 4 columns by its size) to text after

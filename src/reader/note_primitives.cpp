@@ -98,7 +98,8 @@ int ncmidf(char clefchq) {
 }
 
 int numclef(char clefchq) {
-    if (static_cast<unsigned char>(clefchq) <= static_cast<unsigned char>('7')) {
+    // Digits stand for their clef numbers, except "7", which is the clef 9.
+    if (static_cast<unsigned char>(clefchq) <= static_cast<unsigned char>('9')) {
         return clefchq == '7' ? 9 : clefchq - '0';
     }
     constexpr std::string_view kLetters = "tsmanrbxxf";

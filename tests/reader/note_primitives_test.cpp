@@ -117,7 +117,7 @@ TEST(Numclef, DigitsAndLetters) {
     struct Case { char c; int number; };
     const Case cases[] = {{'0', 0}, {'1', 1}, {'3', 3}, {'6', 6}, {'7', 9},
                           {'t', 0}, {'s', 1}, {'m', 2}, {'a', 3}, {'n', 4}, {'r', 5},
-                          {'b', 6}, {'x', 7}, {'f', 9}, {'q', -1}, {'8', -1}, {' ', -16}};
+                          {'b', 6}, {'x', 7}, {'f', 9}, {'q', -1}, {'8', 8}, {'9', 9}, {' ', -16}};
     for (const Case& c : cases) EXPECT_EQ(numclef(c.c), c.number) << c.c;
 }
 

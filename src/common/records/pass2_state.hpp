@@ -120,9 +120,11 @@ struct Comas3 {
     int nastval = 0;
 };
 
-// Dots of the lower voice's notes on a line moved down in two-voice staves.
+// Dots of the lower voice's notes on a line moved down in two-voice staves,
+// and the interstaff value in force.
 struct Comarp {
     int idotdn2v = 0;
+    float xintstf = 0.0f;  // interstaff of the page being written (10 in the large-interstaff form)
 };
 
 inline Comget comget;

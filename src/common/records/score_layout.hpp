@@ -14,6 +14,8 @@ struct Comtop {
     int keyprev = 0;   // key signature in force before the latest change
     int keyshift = 0;  // change of key signature caused by the transposition
     float sysindent = 0.0f;  // indentation of the current system, fraction of the page width
+    float pagewid = 0.0f;    // page width, points (from the hand-over)
+    float pageht = 0.0f;     // page height, points (from the hand-over)
     // Instrument names: at least 79 columns each, blank-padded.
     Table<std::string, 1, kMaxStaves, "instnamq"> instnamq =
         Table<std::string, 1, kMaxStaves, "instnamq">::filled(std::string(kNameColumns, ' '));
