@@ -1,6 +1,8 @@
 // The single-note writer: one note or rest of the bar as the text of one MusiXTeX macro.
 #include "barwriter/notes_rests.hpp"
 
+#include "barwriter/tex_line.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +10,7 @@
 
 #include "common/format.hpp"
 #include "common/records/note_side_lists.hpp"
-#include "common/records/note_writer_state.hpp"
+#include "common/records/deferred_values.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
 #include "reader/note_primitives.hpp"
@@ -126,11 +128,8 @@ std::string noteText(int ip, int level, int levmid, char stem) {
     std::string pitch;
     int n = 0;
     notefq(pitch, n, level, levmid);
+    if (n == 1) addblank(pitch, n);
     pitch.resize(static_cast<std::size_t>(n));
-    if (n == 1) {
-        pitch = " " + pitch;
-        n = 2;
-    }
     const std::string s(1, stem);
     switch (d) {
         case 1: return macro("cccc") + s + pitch;

@@ -6,7 +6,7 @@
 
 #include "barwriter/notes_rests.hpp"
 #include "common/records/note_side_lists.hpp"
-#include "common/records/note_writer_state.hpp"
+#include "common/records/deferred_values.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
 #include "reader/per_note_store.hpp"
