@@ -1,6 +1,8 @@
 // Variable-length quantities: their coding, reading back, and values out of range.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "common/records/midi_store.hpp"
 #include "midi/variable_length.hpp"
 #include "support/harness.hpp"
@@ -13,6 +15,8 @@ struct VarlenCase {
     std::uint32_t packed;  // the last byte lowest
     int nbytes;
 };
+
+std::ostream& operator<<(std::ostream& out, const VarlenCase& c) { return out << c.value; }
 
 class VariableLength : public ::testing::TestWithParam<VarlenCase> {};
 
