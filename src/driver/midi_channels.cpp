@@ -15,11 +15,13 @@ void setMidiStartValues() {
     commmac = Commmac{};
     comevent = Comevent{};
     comslm = Comslm{};
+    comips = Comips{};
     comdiag = Comdiag{};
 }
 
 void assignMidiChannels(int nstaves) {
     commidi.nchanmid = 0;
+    commidi.nstafmid = nstaves;
     auto nextTrack = [] {
         // The last track buffer is kept for the conductor track.
         if (commidi.nchanmid >= kMidiTracks - 1) {

@@ -111,16 +111,24 @@ void loadInput(const RunState& run) {
     loadLineBuffer(content.str());
 }
 
+// The MIDI file is made in memory first and created only once it is
+// complete, so that no error leaves a part of it behind.
 void writeMidiFile(const RunState& run) {
     const std::string name = run.jobnameq + ".mid";
-    std::ofstream midiFile(name, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!midiFile) {
-        printl("Cannot create the MIDI file " + name);
-        stop1();
-    }
     printl(" ");
     printl("Writing " + name);
-    writemidi(run.jobnameq, run.lenjob, midiFile);
+    const std::string bytes = writemidi(run.jobnameq, run.lenjob);
+    std::ofstream midiFile(name, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (midiFile) {
+        midiFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        midiFile.close();
+    }
+    if (!midiFile) {
+        std::error_code ec;
+        std::filesystem::remove(name, ec);
+        printl("Cannot write the MIDI file " + name);
+        stop1();
+    }
 }
 
 // A normal run: pass 1, track assignment, pass 2, MIDI file.

@@ -14,6 +14,7 @@
 #include "driver/number_readers.hpp"
 #include "driver/report.hpp"
 #include "midi/midi_events.hpp"
+#include "midi/track_store.hpp"
 
 namespace zvk {
 
@@ -143,7 +144,7 @@ void pauseCommand(MidiReader& r, int lenbarcur, int meterden) {
         addmidi(t, 0, 0, 0, static_cast<float>(4 * sixteenths), true, false);
     }
     comevent.miditick += nearestInt(240.0f * quarters, "a MIDI pause");
-    midievent('m', lenbarcur * meterden / 64, meterden);
+    midievent('m', midiBarNumerator(lenbarcur, meterden), meterden);
 }
 
 // Brings track t up to the MIDI clock before a macro boundary: the conductor
@@ -166,18 +167,40 @@ void flushTrack(int t, bool keepLast) {
     }
 }
 
+// A macro boundary fixes the bytes of the track so far: a later tie merge
+// must not move them.
+void fixBoundary(int t) { commmac.imacfix(t) = commidi.imidi(t); }
+
 void startRecording(int n) {
     commmac.mmacid = n;
     commmac.mmaclen(n) = comevent.miditick;
     for (int t = 0; t <= commidi.nchanmid; ++t) flushTrack(t, false);
-    for (int t = 0; t <= commidi.nchanmid; ++t) commmac.mmacbeg(t, n) = commidi.imidi(t) + 1;
+    for (int t = 0; t <= commidi.nchanmid; ++t) {
+        commmac.mmacbeg(t, n) = commidi.imidi(t) + 1;
+        commmac.mmaclagb(t, n) = commidi.mlagmid(t);
+        fixBoundary(t);
+    }
 }
 
 void endRecording() {
     const int n = commmac.mmacid;
     commmac.mmaclen(n) = comevent.miditick - commmac.mmaclen(n);
     for (int t = 0; t <= commidi.nchanmid; ++t) flushTrack(t, false);
-    for (int t = 0; t <= commidi.nchanmid; ++t) commmac.mmacend(t, n) = commidi.imidi(t);
+    for (int t = 0; t <= commidi.nchanmid; ++t) {
+        commmac.mmacend(t, n) = commidi.imidi(t);
+        commmac.mmaclage(t, n) = commidi.mlagmid(t);
+        fixBoundary(t);
+    }
+}
+
+// A note-off that moves track t on by ticks, at the filler's key.
+void storeWait(int t, int ticks) {
+    MidiEvent event;
+    event.addDelta(ticks);
+    event.add(0x80 + icmm(t));
+    event.add(naturalKey(kFillerLevel));
+    event.add(0);
+    storeMidiEvent(t, event);
 }
 
 void playMacro(int n) {
@@ -190,10 +213,21 @@ void playMacro(int n) {
     const int s = commmac.nsegmid;
     for (int t = 0; t <= commidi.nchanmid; ++t) {
         flushTrack(t, true);
+        // The replay starts as far before its musical time as the recording
+        // did: a track that stands further back is moved on first.
+        const int early = commidi.mlagmid(t) - commmac.mmaclagb(t, n);
+        if (t < commidi.nchanmid && early > 0) {
+            storeWait(t, early);
+            commidi.mlagmid(t) -= early;
+        }
         commmac.msegend(t, s) = commidi.imidi(t);
         commmac.msegbeg(t, s + 1) = commmac.mmacbeg(t, n);
         commmac.msegend(t, s + 1) = commmac.mmacend(t, n);
         commmac.msegbeg(t, s + 2) = commidi.imidi(t) + 1;
+        // The replayed bytes end as far before their musical end as the
+        // recording did: later note-ons make up the difference.
+        commidi.mlagmid(t) += commmac.mmaclage(t, n) - commmac.mmaclagb(t, n);
+        fixBoundary(t);
     }
     commmac.nsegmid += 2;
     comevent.miditick += commmac.mmaclen(n);
@@ -222,7 +256,11 @@ void macroCommand(MidiReader& r) {
     if (r.c == 'P') {
         if (commmac.ismacrec) r.fail(r.icolumn, "You tried to play a MidiMacro before ending recording!");
         const int n = macroNumber(r);
-        if (!r.storing) return;
+        if (!r.storing) {
+            // Each play takes two more output segments of every track.
+            if (++commmac.nmacplay > kMidiMacroPlays) r.fail(r.icolumn - 1, "MidiMacro cannot be played more than 29 times!");
+            return;
+        }
         if (commmac.mmaclen(n) == 0) r.fail(r.icolumn - 1, "Cannot play a MIDI macro before recording it!");
         playMacro(n);
         return;
@@ -287,6 +325,9 @@ void getmidi(int nstafcnt, Line& srclineq, int& icolumn, int ibarsofar, int ibar
     }
 }
 
-void resetMidiMacroRecording() { commmac.ismacrec = false; }
+void resetMidiMacroRecording() {
+    commmac.ismacrec = false;
+    commmac.nmacplay = 0;
+}
 
 }  // namespace zvk

@@ -19,9 +19,10 @@ namespace zvk {
 void getmidi(int nstafcnt, Line& srclineq, int& icolumn, int ibarsofar, int ibaroffs, int nbarsdone, int lenbarcur,
              int meterden, bool ischkonly);
 
-// Clears the macro-recording flag that the reader carries from one string to
-// the next, for the start of a pass: a recording left open at the end of the
-// piece must not be seen by the next pass.
+// Clears what the reader carries from one string to the next, for the start
+// of a pass: the macro-recording flag (a recording left open at the end of
+// the piece must not be seen by the next pass) and the count of macro plays
+// the check has met.
 void resetMidiMacroRecording();
 
 }  // namespace zvk

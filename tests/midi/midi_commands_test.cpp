@@ -8,9 +8,13 @@
 #include "common/records/inbuff.hpp"
 #include "common/records/midi_store.hpp"
 #include "common/records/pass1_state.hpp"
+#include "common/records/score_layout.hpp"
 #include "common/text.hpp"
 #include "driver/line_buffer.hpp"
 #include "midi/midi_commands.hpp"
+#include "midi/midi_events.hpp"
+#include "midi/midi_file.hpp"
+#include "midi_bytes.hpp"
 #include "support/harness.hpp"
 
 namespace zvk {
@@ -408,6 +412,124 @@ TEST(MidiCommandString, EndsWithTheInput) {
     Reading at = openAt(h, text + "\n");
     EXPECT_EQ(readCommands(at, 1), -1) << h.console();
     EXPECT_EQ(commvel.mvelstaff(1), 4);
+}
+
+// Store mode with MIDI on, tracks as the run driver assigns them.
+void storeModeTracks(int nstaves) {
+    test::midiTracks(nstaves);
+    commmac.istempo = true;
+}
+
+TEST(MidiStoreEvents, APauseWritesItsMeterRestsEveryChannelAndRestoresTheMeter) {
+    test::Harness h;
+    storeModeTracks(2);
+    comevent.miditick = 960;
+    comevent.mticklast = 960;
+    Reading at = openAt(h, "Ip2 /\n");  // 2 quarter notes in 3/4 (a bar of 48 64ths)
+    ASSERT_EQ(readCommands(at, 2, false), -1) << h.console();
+    EXPECT_EQ(test::trackBytes(2), test::events({{0x00, 0xFF, 0x58, 0x04, 0x08, 0x04, 0x18, 0x08},
+                                                 {0x83, 0x60, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08}}));
+    for (int t = 0; t <= 1; ++t) {
+        EXPECT_TRUE(commidi.isrestmid(t)) << t;
+        EXPECT_EQ(commidi.trestpend(t), 32.0f) << t;
+        EXPECT_EQ(commidi.imidi(t), 0) << t;
+    }
+    EXPECT_EQ(comevent.miditick, 960 + 480);
+}
+
+TEST(MidiStoreEvents, TheFirstStringWithoutATempoWritesTheDefaultOnce) {
+    test::Harness h;
+    test::midiTracks(1);
+    Reading at = openAt(h, "I /\nIg5 /\n");
+    ASSERT_EQ(readCommands(at, 1, false), -1) << h.console();
+    advanceToCommand(at);
+    ASSERT_EQ(readCommands(at, 1, false), -1) << h.console();
+    EXPECT_EQ(test::trackBytes(1), (test::Bytes{0x00, 0xFF, 0x51, 0x03, 0x09, 0x89, 0x68}));
+    EXPECT_TRUE(commmac.istempo);
+}
+
+TEST(MidiStoreEvents, ATempoCommandReplacesTheDefault) {
+    test::Harness h;
+    test::midiTracks(1);
+    Reading at = openAt(h, "It120 /\n");
+    ASSERT_EQ(readCommands(at, 1, false), -1) << h.console();
+    EXPECT_EQ(test::trackBytes(1), (test::Bytes{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}));
+}
+
+// A macro recorded over one quarter-note bar from the start of the piece and
+// played at once: every track's output is its buffer up to the play, the
+// recording again, then the rest; every event keeps its musical time.
+TEST(MidiStoreEvents, AMacroRecordedAndPlayedRepeatsItsBytes) {
+    test::Harness h;
+    storeModeTracks(1);
+    comnvi.nstinst(1) = 1;
+    Reading at = openAt(h, "IMR1 /\nIM /\nIMP1 /\n");
+    ASSERT_EQ(readCommands(at, 1, false), -1) << h.console();
+    addmidi(0, 29, 0, 0, 16.0f, false, false);
+    comevent.miditick += 240;  // the bar's end
+    advanceToCommand(at);
+    ASSERT_EQ(readCommands(at, 1, false), -1) << h.console();
+    advanceToCommand(at);
+    ASSERT_EQ(readCommands(at, 1, false), -1) << h.console();
+    EXPECT_EQ(comevent.miditick, 480);
+    EXPECT_EQ(comevent.mticklast, 480);
+    addmidi(0, 29, 0, 0, 16.0f, false, false);
+
+    const test::Bytes quarter = {0x00, 0x90, 0x3C, 0x7F, 0x81, 0x66, 0x80, 0x3C, 0x00};
+    // The conductor caught up with the clock by a filler when the recording ended.
+    const test::Bytes conductorFiller = {0x81, 0x70, 0x81, 0x3E, 0x00};
+    EXPECT_EQ(test::trackBytes(1), conductorFiller);
+    // Channel 0 stood a gap before the play; the recording began at the time itself.
+    EXPECT_EQ(test::trackBytes(0), test::events({quarter, {0x0A, 0x80, 0x3E, 0x00},
+                                                 {0x0A, 0x90, 0x3C, 0x7F, 0x81, 0x66, 0x80, 0x3C, 0x00}}));
+    EXPECT_EQ(commmac.nsegmid, 3);
+
+    const std::string file = writemidi("mac", 3);
+    const test::Bytes bytes = test::asBytes(file);
+    const test::Bytes conductorChunk =
+        test::events({{'M', 'T', 'r', 'k', 0, 0, 0, 3 + 35 + 10},
+                      {0x00, 0xFF, 0x01, 30},
+                      test::asBytes("mac.mid, produced by ZVK 1.0.0"),
+                      conductorFiller,
+                      conductorFiller,
+                      {0x00, 0xFF, 0x2F, 0x00}});
+    const test::Bytes noteChunk = test::events({{'M', 'T', 'r', 'k', 0, 0, 0, 22 + 9 + 11},
+                                                {0x00, 0xC0, 0x06, 0x00, 0xB0, 0x0A, 0x40},
+                                                quarter,
+                                                {0x0A, 0x80, 0x3E, 0x00},
+                                                quarter,
+                                                {0x0A, 0x90, 0x3C, 0x7F, 0x81, 0x66, 0x80, 0x3C, 0x00},
+                                                {0x00, 0xFF, 0x2F, 0x00}});
+    EXPECT_EQ(test::Bytes(bytes.begin() + 14, bytes.end()), test::events({conductorChunk, noteChunk}));
+}
+
+TEST(MidiCheckMode, RefusesAThirtiethMacroPlay) {
+    std::string commands = "IMR1M";
+    for (int k = 0; k < 29; ++k) commands += "MP1";
+    {
+        test::Harness h;
+        Reading at = openAt(h, commands + " /\n");
+        EXPECT_EQ(readCommands(at, 1), -1) << h.console();
+        EXPECT_EQ(commmac.nmacplay, 29);
+    }
+    test::Harness h;
+    Reading at = openAt(h, commands + "MP1 /\n");
+    EXPECT_EQ(readCommands(at, 1), 1);
+    // The report shows the end of the long line, the marker under the last "1".
+    EXPECT_NE(h.log().find(" ERROR in line 1, bar 6 MidiMacro cannot be played more than 29 times\n" + blanks(45) +
+                           "v\n ... P1MP1MP1"),
+              std::string::npos)
+        << h.log();
+    EXPECT_EQ(h.errorRecord(), "     1\n");
+}
+
+TEST(MidiCheckMode, CountsMacroPlaysAfreshInEachPass) {
+    test::Harness h;
+    Reading at = openAt(h, "IMR1MMP1MP1 /\n");
+    ASSERT_EQ(readCommands(at, 1), -1);
+    EXPECT_EQ(commmac.nmacplay, 2);
+    resetMidiMacroRecording();
+    EXPECT_EQ(commmac.nmacplay, 0);
 }
 
 }  // namespace
