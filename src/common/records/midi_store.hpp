@@ -26,6 +26,7 @@ struct Commidi {
     Table<float, 0, kMidiTracks - 1, "trestpend"> trestpend;
     int nchanmid = 0;  // note tracks; the conductor track is track nchanmid
     Table2<int, 1, kMaxStaves, 1, 2, "ichanline"> ichanline;
+    Table<int, 0, kMidiTracks - 1, "naccbar"> naccbar;  // accidentals in force in the bar, per channel
 };
 
 struct Commvel {

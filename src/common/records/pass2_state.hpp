@@ -115,9 +115,10 @@ struct Comas3 {
     int ityp2tex = 0;
 };
 
-// Dots of the lower voice's notes on a line moved down in two-voice staves.
+// Dots of the lower voice's notes on a line moved down in two-voice staves; the bar's arpeggios.
 struct Comarp {
     int idotdn2v = 0;
+    int narpeg = 0;  // arpeggio entries of the bar being written
 };
 
 inline Comget comget;
