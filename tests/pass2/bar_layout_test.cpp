@@ -376,6 +376,22 @@ TEST(Make1bar, ThePickupBarStartsTheBlock) {
     EXPECT_EQ(beamsOf(t.bar, 1), (Beams{{1, 4}, {5, 8}}));
 }
 
+TEST(Make1bar, XtupletBeamsFillTheForcedBeamTableToItsEnd) {
+    // Bar 1: four xtuplets; bars 2 to 10: 36 forced beams. The first pass
+    // lets that through, and bar 1's four beams of their own fill the table.
+    std::string music;
+    for (int k = 1; k <= 4; ++k) music += "c4x3 d e\n";
+    for (int k = 1; k <= 36; ++k) music += "[ c8 d ]\n";
+    Layout t(test::header2() + music + "/\n");
+    t.read();
+    ASSERT_EQ(comfb.nfbeam(1), 36);
+    ASSERT_EQ(t.lay(), -1) << t.r.h.console();
+    EXPECT_EQ(beamsOf(t.bar, 1), (Beams{{1, 3}, {4, 6}, {7, 9}, {10, 12}}));
+    EXPECT_EQ(comfb.nfbeam(1), 36);
+    EXPECT_EQ(comfb.tfbbeg(1, 1), 64.0f);
+    EXPECT_EQ(t.r.h.console(), "");
+}
+
 TEST(Make1bar, PerBarResets) {
     Layout t(test::header2(2) + "c4 d e f /\nc4 d e f /\n");
     t.read();
