@@ -159,7 +159,16 @@ void noteTrillTyped() { c1omlists.trillnote1 = true; }
 
 void noteRepeatedOrnaments() { c1omlists.trillrept1 = c1omlists.trillnote1; }
 
+void countXtupletBeam(int icolumn) {
+    if (c1omget.fbeamon1 || c1omlists.fbauto1) return;
+    countForcedBeam(icolumn);
+}
+
 void countMainNote(int icolumn) {
+    const int ibar = a1ll.nbarblk + 1;
+    if (c1omlists.nbarnotes1(ibar) >= kBarListEntries)
+        scanError(icolumn, "A bar can hold at most " + fmtNum(kBarListEntries) + " notes and rests in all voices!");
+    ++c1omlists.nbarnotes1(ibar);
     c1omlists.trillnote1 = false;
     if (comkeys.ornrept1 && c1omlists.trillrept1) countTrill(icolumn);
 }

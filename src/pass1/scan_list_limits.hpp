@@ -25,6 +25,9 @@ void countFigure(int icolumn);
 void countUserShift(int icolumn);
 void countDotShift(int icolumn);
 void countForcedBeam(int icolumn);
+// An xtuplet at its "x": the second pass gives it a forced beam of its own
+// unless it lies inside one of the user's.
+void countXtupletBeam(int icolumn);
 // Repeated forced beams: a "[" (with ":" when `repeated`), a "]", a note
 // of the line of music at its letter's column, and the end of that note.
 void noteBeamStart(bool repeated);
@@ -37,8 +40,9 @@ void countSlur(int icolumn, char symbol);
 
 // Repeated ornaments and trills: a trill typed since the last main note,
 // the start of repeated ornaments (which carry a trill when one was typed),
-// and a new main note at its letter's column (which files a trill while
-// repeated ornaments that carry one are on).
+// and a new main note or rest at its letter's column (which counts in its
+// bar's notes of all voices, and files a trill while repeated ornaments
+// that carry one are on).
 void noteTrillTyped();
 void noteRepeatedOrnaments();
 void countMainNote(int icolumn);

@@ -334,6 +334,7 @@ int noteOptions(Group& g, int q, bool rest) {
 int scanXtuplet(int n, bool firstIsRest, int& lfigon1) {
     const int ivx = c1ommvl.ivx1;
     const GroupStart start{scanLine(), scanCol(), c1omget.nlineinp};
+    countXtupletBeam(scanCol());
     Group g;
     groupOptions(g, n);
     a1ll.isrest1(ivx, n) = firstIsRest;

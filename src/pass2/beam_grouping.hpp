@@ -13,6 +13,15 @@ using BeamCountTable = Table<int, 1, kMaxStaves, "nbeamgrp">;
 // Per beam group of the bar, the 32nd-note slots covered by forced beams.
 using SlotMaskTable = Table<std::uint32_t, 1, kBarListEntries, "mapfb">;
 
+// Beam kinds and the mask tables of the automatic grouping: mask i of a
+// kind is one run of ones over the 32nd-note slots of a beam group (bit 0
+// its first slot); an eqonly mask may only beam notes that are all eighths.
+inline constexpr int kBeamKinds = 3;
+inline constexpr int kMaxBeamMasks = 49;
+int nummask(int ibmkind);
+std::uint32_t beamMask(int i, int ibmkind);
+bool eqonly(int i, int ibmkind);
+
 // The beam kind and beam groups per bar of the meter mtrnum/mtrden (mtrden a
 // note-value digit); mtrnum is set to 0.
 void setmeter(int& mtrnum, int mtrden, int& ibmkind, int& ngrpbar);

@@ -3,6 +3,7 @@
 
 #include "common/capacities.hpp"
 #include "common/format.hpp"
+#include "common/records/bar_layout.hpp"
 #include "common/records/constant_tables.hpp"
 #include "common/records/deferred_values.hpp"
 #include "common/records/note_side_lists.hpp"
@@ -96,6 +97,11 @@ void resetSecondPassRecords() {
     compoi = Compoi{};
     combbm = Combbm{};
     comarp = Comarp{};
+    // The bar layout's lists and the beam kind.
+    comntot = Comntot{};
+    comnsp = Comnsp{};
+    combeam = Combeam{};
+    comeskz2 = Comeskz2{};
     // The dynamics lists and the open hairpins; the mark tables are constants.
     comdyn = Comdyn{};
     // Switches that options set for the whole piece.

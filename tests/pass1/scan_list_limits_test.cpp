@@ -281,6 +281,98 @@ TEST(SlurList, ARepeatedPassStartsWithAnEmptyList) {
         << r.h.console();
 }
 
+// Xtuplets outside the user's forced beams get a forced beam of their own
+// in the second pass: they count in the voice's forced beams.
+std::string xtuplets(int n, bool inBeams) {
+    std::string music;
+    for (int k = 1; k <= n; ++k) music += inBeams ? "[ c4x3 d e ]\n" : "c4x3 d e\n";
+    for (int k = n; k % 4 != 0; ++k) music += "c4 ";
+    return test::header2() + music + "/\n";
+}
+
+TEST(BeamList, XtupletsOutsideForcedBeamsCount) {
+    EXPECT_EQ(test::SecondPassRead(xtuplets(kForcedBeams, false)).pass1Status, -1);
+    // Inside forced beams they take no entry of their own.
+    EXPECT_EQ(test::SecondPassRead(xtuplets(kForcedBeams, true)).pass1Status, -1);
+    test::SecondPassRead r(xtuplets(kForcedBeams + 1, false));
+    EXPECT_EQ(r.pass1Status, 1);
+    EXPECT_NE(r.h.console().find(report(kHeaderLines + kForcedBeams + 1, 11,
+                                        "Too many forced beams in one voice in this input block (at most 40)", 3)),
+              std::string::npos)
+        << r.h.console();
+}
+
+TEST(BeamList, XtupletsAndForcedBeamsShareTheCount) {
+    // 20 xtuplets, then forced beams of two eighths.
+    auto music = [](int beams) {
+        std::string m;
+        for (int k = 1; k <= 20; ++k) m += "c4x3 d e\n";
+        for (int k = 1; k <= beams; ++k) m += "[ c8 d ]\n";
+        for (int k = 20 + beams; k % 4 != 0; ++k) m += "c4 ";
+        return test::header2() + m + "/\n";
+    };
+    EXPECT_EQ(test::SecondPassRead(music(20)).pass1Status, -1);
+    test::SecondPassRead r(music(21));
+    EXPECT_EQ(r.pass1Status, 1);
+    EXPECT_NE(r.h.console().find(report(kHeaderLines + 41, 11,
+                                        "Too many forced beams in one voice in this input block (at most 40)", 1)),
+              std::string::npos)
+        << r.h.console();
+}
+
+// Four staves: staves 1 to 3 hold `bars` bars of 64ths each (192 notes a
+// bar), staff 4 the given line.
+std::string fullBars(int bars, const std::string& staff4) {
+    std::string music;
+    for (int v = 1; v <= 3; ++v) {
+        for (int line = 1; line <= 2 * bars; ++line) {
+            music += "c6";
+            for (int k = 2; k <= 32; ++k) music += " c";
+            music += "\n";
+        }
+        music += "/\n";
+    }
+    return test::header2(4) + music + staff4 + " /\n";
+}
+
+struct BarNotesCase {
+    const char* name;
+    const char* staff4;
+    int col;  // column of the note refused, 0 when the bar is accepted
+};
+
+TEST(BarNotes, ABarHoldsAtMost200NotesAndRestsInAllVoices) {
+    const std::vector<BarNotesCase> cases = {
+        {"200 notes", "c8 c c c c c c c", 0},
+        {"chord notes do not count", "c8 zd c zd c c c c c c", 0},
+        {"the 201st note", "c8 c c c c c c c1 c", 19},
+        {"the 201st is a rest", "r8 c c c c c c c1 r1", 19},
+        {"xtuplet notes each count", "c4x3 d e c8 c c c c c", 21},
+    };
+    for (const BarNotesCase& c : cases) {
+        test::SecondPassRead r(fullBars(1, c.staff4));
+        if (c.col == 0) {
+            EXPECT_EQ(r.pass1Status, -1) << c.name << r.h.console();
+            continue;
+        }
+        EXPECT_EQ(r.pass1Status, 1) << c.name;
+        // Seven header lines, two lines and the block end for each of staves 1 to 3.
+        const int line = 7 + 3 * 3 + 1;
+        EXPECT_NE(r.h.console().find(report(line, 1, "A bar can hold at most 200 notes and rests in all voices", c.col)),
+                  std::string::npos)
+            << c.name << r.h.console();
+        EXPECT_EQ(r.h.errorRecord(), "    " + std::to_string(line) + "\n") << c.name;
+    }
+}
+
+TEST(BarNotes, EachBarCountsAlone) {
+    test::SecondPassRead r(fullBars(2, "c8 c c c c c c c c c c c c c c c"));
+    EXPECT_EQ(r.pass1Status, -1) << r.h.console();
+    // The next block starts again.
+    test::SecondPassRead again(fullBars(1, "c8 c c c c c c c") + "c0\n/\nc0\n/\nc0\n/\nc8 c c c c c c c /\n");
+    EXPECT_EQ(again.pass1Status, -1) << again.h.console();
+}
+
 INSTANTIATE_TEST_SUITE_P(Lists, ListLimits, ::testing::ValuesIn(kLists),
                          [](const auto& info) { return std::string(info.param.name); });
 

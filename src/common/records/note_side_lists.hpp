@@ -19,6 +19,7 @@ struct Comfb {
     float tfbper = 0.0f;   // period of repeated forced beams
     int ifbrep = 0;        // 1 while repeated forced beams are active
     float tfbrep0 = 0.0f;  // start of the first repeated forced beam
+    int ifbcur = 0;        // forced beam the bar layout is recording (0: automatic beams)
 
     static Table2<char, 1, kMaxStaves, 1, kForcedBeams, "fbdirq"> freeDirections() {
         Table2<char, 1, kMaxStaves, 1, kForcedBeams, "fbdirq"> t;

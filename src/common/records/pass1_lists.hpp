@@ -26,6 +26,9 @@ struct C1omlists {
     Table<int, 1, kMaxStaves, "nusrsh1"> nusrsh1;  // user shifts of each voice
     Table<int, 1, kMaxStaves, "ndotsh1"> ndotsh1;  // dot shifts of each voice
     Table<int, 1, kMaxStaves, "nfbeam1"> nfbeam1;  // forced beams of each voice
+    // Notes and rests of each bar of the block, all voices together (a
+    // 16th bar is counted before the first pass refuses it).
+    Table<int, 1, kMaxBarsPerBlock + 1, "nbarnotes1"> nbarnotes1;
     // The slur and tie list: records of this block plus the slurs still
     // open from earlier blocks, and the open slurs by id, staff and line.
     int nslrec1 = 0;

@@ -121,10 +121,11 @@ struct Comas3 {
 };
 
 // Dots of the lower voice's notes on a line moved down in two-voice staves,
-// and the interstaff value in force.
+// the interstaff value in force, and the bar's arpeggios.
 struct Comarp {
     int idotdn2v = 0;
     float xintstf = 0.0f;  // interstaff of the page being written (10 in the large-interstaff form)
+    int narpeg = 0;        // arpeggio entries of the bar being written
 };
 
 inline Comget comget;

@@ -1,0 +1,378 @@
+// The bar layout: the bar's time-ordered note list, its spacing segments, note positions and beam plan.
+#include "pass2/bar_layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "common/console.hpp"
+#include "common/format.hpp"
+#include "common/records/bar_layout.hpp"
+#include "common/records/constant_tables.hpp"
+#include "common/records/midi_store.hpp"
+#include "common/records/note_side_lists.hpp"
+#include "common/records/pass2_state.hpp"
+#include "common/records/per_note_store.hpp"
+#include "common/spacing_function.hpp"
+#include "reader/per_note_store.hpp"
+
+namespace zvk {
+
+namespace {
+
+constexpr float kNoMoreNotes = 1000.0f;  // next start of a voice whose notes are all listed
+constexpr int kSegnoBit = 4;             // the segno's bit in the ornament set
+
+// The voices of the bar in scan order: each staff's line 1, then its line 2.
+struct VoiceOrder {
+    Table<int, 1, kMaxStaves, "voiceorder"> voice;
+    Table<int, 1, kMaxStaves, "voicestaff"> staff;
+    int count = 0;
+};
+
+VoiceOrder scanOrder() {
+    VoiceOrder o;
+    for (int iv = 1; iv <= all.nstaves; ++iv) {
+        for (int line = 1; line <= commvl.nvmx(iv); ++line) {
+            ++o.count;
+            o.voice(o.count) = commvl.ivmx(iv, line);
+            o.staff(o.count) = iv;
+        }
+    }
+    return o;
+}
+
+// Per voice while the list is merged.
+struct VoiceMerge {
+    Table<int, 1, kMaxStaves, "iplast"> iplast;       // last note taken into the list
+    Table<float, 1, kMaxStaves, "tnext"> tnext;       // start of its next note
+    Table<bool, 1, kMaxStaves, "xtupopen"> open;      // an xtuplet is open
+    Table<bool, 1, kMaxStaves, "xtupauto"> autobeam;  // the open xtuplet got a forced beam of its own
+    Table<int, 1, kMaxStaves, "xtupfb"> ifb;          // that beam's index in the voice's table
+    Table<int, 1, kMaxStaves, "xtupno"> ixtup;        // the open xtuplet among the bar's
+    Table<float, 1, kBarListEntries, "txtup"> txtup;  // start of each xtuplet of the bar
+    int nxtup = 0;
+};
+
+bool anyFlag(std::int32_t word, std::initializer_list<BitField> fields) {
+    for (const BitField& f : fields) {
+        if (flagOn(word, f)) return true;
+    }
+    return false;
+}
+
+// Appends entry j: voice ivx, note ip at time t.
+void addEntry(int j, int ivx, int ip, float t) {
+    all.ivxpos(j) = ivx;
+    all.ippos(j) = ip;
+    all.tpos(j) = t;
+    all.durpos(j) = fnote(all.lennote, ivx, ip, all.iaccflg);
+}
+
+// Opens or closes the voice's xtuplet at the note of entry j.
+void xtupletAt(int j, float tbaroff, VoiceMerge& vm) {
+    const float tol = comtol.comptol;
+    const int ivx = all.ivxpos(j);
+    const int ip = all.ippos(j);
+    const int len = all.lennote(ivx, ip);
+    if (len == 0 && !vm.open(ivx)) {
+        ++vm.nxtup;
+        vm.txtup(vm.nxtup) = all.tpos(j);
+        vm.ixtup(ivx) = vm.nxtup;
+        vm.open(ivx) = true;
+        // A user's forced beam over the end of the first note beams it.
+        const float t = tbaroff + all.tpos(j) + all.durpos(j) + tol;
+        bool covered = false;
+        for (int k = 1; k <= comfb.nfbeam(ivx); ++k) {
+            if (comfb.tfbbeg(ivx, k) > t) break;
+            if (comfb.tfbbeg(ivx, k) < t && t < comfb.tfbend(ivx, k)) {
+                covered = true;
+                break;
+            }
+        }
+        if (!covered) {
+            vm.ifb(ivx) = addfb(ivx, tbaroff + vm.txtup(vm.nxtup));
+            vm.autobeam(ivx) = true;
+        }
+    } else if (len > 0 && vm.open(ivx)) {
+        if (vm.autobeam(ivx))
+            comfb.tfbend(ivx, vm.ifb(ivx)) = static_cast<float>(len) + vm.txtup(vm.ixtup(ivx)) + tbaroff;
+        vm.open(ivx) = false;
+        vm.autobeam(ivx) = false;
+    }
+}
+
+// A jump beam starting at entry j wants space at the first entry of its time.
+void jumpSpaceAt(int j) {
+    const float tol = comtol.comptol;
+    const std::int32_t flags = all.irestflg(all.ivxpos(j), all.ippos(j));
+    if (!anyFlag(flags, {field::ljumpbeg, field::ljmpnext})) return;
+    int jfirst = j;
+    if (all.ivxpos(j) != 1) {
+        for (int k = j - 1; k >= 1 && all.tpos(k) >= all.tpos(j) - tol; --k) {
+            if (std::fabs(all.tpos(k) - all.tpos(j)) < tol) jfirst = k;
+        }
+    }
+    setFlag(all.irestflg(all.ivxpos(jfirst), all.ippos(jfirst)), field::ljumpsp);
+}
+
+void buildList(const VoiceOrder& order, float tbaroff) {
+    const float tol = comtol.comptol;
+    VoiceMerge vm;
+    int nlist = 0;
+    comntot.nbarlist = 0;
+    if (order.count == 0) return;
+    for (int k = 1; k <= order.count; ++k) {
+        const int ivx = order.voice(k);
+        comnsp.lrestfer(ivx) = false;
+        vm.tnext(ivx) = kNoMoreNotes;
+        if (all.nnbar(ivx) == 0) continue;
+        addEntry(++nlist, ivx, 1, 0.0f);
+        vm.iplast(ivx) = 1;
+        const float dur = all.durpos(nlist);
+        if (all.nnbar(ivx) > 1 && std::fabs(dur - static_cast<float>(all.lbarcur)) >= tol) vm.tnext(ivx) = dur;
+        xtupletAt(nlist, tbaroff, vm);
+    }
+    for (;;) {
+        int best = order.voice(1);
+        for (int k = 2; k <= order.count; ++k) {
+            const int ivx = order.voice(k);
+            if (vm.tnext(ivx) < vm.tnext(best) - tol) best = ivx;
+        }
+        if (std::fabs(vm.tnext(best) - kNoMoreNotes) < tol) break;
+        const int ip = vm.iplast(best) + 1;
+        vm.iplast(best) = ip;
+        addEntry(++nlist, best, ip, vm.tnext(best));
+        vm.tnext(best) = ip == all.nnbar(best) ? kNoMoreNotes : vm.tnext(best) + all.durpos(nlist);
+        xtupletAt(nlist, tbaroff, vm);
+        jumpSpaceAt(nlist);
+    }
+    comntot.nbarlist = nlist;
+    for (int j = 1; j < nlist; ++j) all.dtpos(j) = all.tpos(j + 1) - all.tpos(j);
+    if (nlist > 0) all.dtpos(nlist) = all.durpos(nlist);
+}
+
+std::int32_t& noteWord(NoteWords<"marknote">& words, int j) { return words(all.ivxpos(j), all.ippos(j)); }
+
+float squeezeAt(int i, float tint) {
+    return getsquez(i, comntot.nbarlist, tint, all.durpos, all.tpos);
+}
+
+void buildSegments(BarArrays& bar) {
+    const float tol = comtol.comptol;
+    const int nlist = comntot.nbarlist;
+    int l = 1;
+    int i = 1;
+    bar.ndxsegbeg(1) = 1;
+    bar.ndxsegend(1) = 1;
+    comnsp.segdur(1) = 0.0f;
+    bar.sqzseg(1) = 1.0f;
+    for (;;) {
+        const int n = std::min(i + 1, nlist);
+        const int nvx = all.ivxpos(n);
+        const int nip = all.ippos(n);
+        const std::int32_t mark = all.marknote(nvx, nip);
+        const bool barline = nvx == 1 && (anyFlag(mark, {field::lrepl, field::lrepr, field::ldblbar, field::lrepdd}) ||
+                                          flagOn(all.iposbm(nvx, nip), field::lkeychg) ||
+                                          ((getField(all.iornflg(nvx, nip), field::iornset) >> kSegnoBit) & 1) != 0);
+        const bool clef = flagOn(mark, field::lcleftm);
+        const bool jump = flagOn(all.irestflg(nvx, nip), field::ljumpsp);
+        bool mustEnd = i == nlist || barline || clef || jump;
+
+        if (mustEnd && clef && i < nlist) {
+            // End the segment before the first entry at the clef change's time.
+            int k = i;
+            while (k >= 1 && all.dtpos(k) <= tol) --k;
+            if (k >= 1) {
+                clearFlag(noteWord(all.marknote, n), field::lcleftm);
+                setFlag(noteWord(all.marknote, k + 1), field::lcleftm);
+                if (k >= bar.ndxsegbeg(l)) {
+                    i = k;
+                } else {
+                    // The segment already starts at that time: it need not end.
+                    mustEnd = barline || jump;
+                }
+            }
+        }
+
+        if (mustEnd) {
+            if (comnsp.segdur(l) < tol) {
+                comnsp.segdur(l) = all.dtpos(i);
+                bar.sqzseg(l) = 1.0f;
+            }
+            bar.ndxsegend(l) = i;
+        } else if (comnsp.segdur(l) < tol) {
+            comnsp.segdur(l) = all.dtpos(i);
+            if (comnsp.segdur(l) < tol) {
+                ++i;
+            } else {
+                bar.sqzseg(l) = squeezeAt(i, comnsp.segdur(l));
+                bar.ndxsegend(l) = i;
+            }
+            continue;
+        } else if (all.dtpos(i + 1) < tol) {
+            ++i;
+            continue;
+        } else if (std::fabs(all.dtpos(i + 1) - comnsp.segdur(l)) < tol &&
+                   std::fabs(squeezeAt(i + 1, comnsp.segdur(l)) - bar.sqzseg(l)) < tol) {
+            ++i;
+            bar.ndxsegend(l) = i;
+            continue;
+        }
+
+        // Close segment l.
+        bar.tsegbeg(l) = all.tpos(bar.ndxsegbeg(l));
+        if (bar.ndxsegend(l) == nlist) {
+            comnsp.nsegbar = l;
+            return;
+        }
+        i = bar.ndxsegend(l) + 1;
+        ++l;
+        bar.ndxsegbeg(l) = i;
+        comnsp.segdur(l) = all.dtpos(i);
+        bar.sqzseg(l) = 1.0f;
+        if (comnsp.segdur(l) > tol) bar.sqzseg(l) = squeezeAt(i, comnsp.segdur(l));
+        bar.ndxsegend(l) = i;
+    }
+}
+
+void placeNotes(const BarArrays& bar) {
+    const float tol = comtol.comptol;
+    float x = 0.0f;
+    float step = 0.0f;
+    int l = 1;
+    for (int j = 1; j <= comntot.nbarlist; ++j) {
+        if (j == bar.ndxsegbeg(l)) {
+            step = bar.sqzseg(l) * feon(comnsp.segdur(l) / bar.sqzseg(l));
+        } else if (all.dtpos(j - 1) > tol) {
+            x += step;
+        }
+        all.xnotesk(all.ivxpos(j), all.ippos(j)) = x;
+        comeskz2.eskzadj(all.ivxpos(j), all.ippos(j)) = x;
+        if (j == bar.ndxsegend(l)) {
+            x += step;
+            if (l < comnsp.nsegbar) ++l;
+        }
+    }
+}
+
+// The first and last note of a forced beam from s to e (64ths from the bar
+// start); false when no notes of the voice start and end there.
+bool forcedBeamNotes(int ivx, int s, int e, int& ib1, int& ib2) {
+    const float tol = comtol.comptol;
+    auto start = [&](int ip) { return all.tpos(getField(all.iposbm(ivx, ip), field::jposnt)); };
+    auto dur = [&](int ip) { return all.durpos(getField(all.iposbm(ivx, ip), field::jposnt)); };
+    for (int ip = 1; ip <= all.nnbar(ivx); ++ip) {
+        if (truncInt(start(ip) + tol, "a note's start") != s) continue;
+        for (int iq = ip; iq <= all.nnbar(ivx); ++iq) {
+            if (std::fabs(start(iq) + dur(iq) - static_cast<float>(e)) < tol) {
+                ib1 = ip;
+                ib2 = iq;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Marks the 32nd-note slots s/2 .. (e-2)/2 of a forced beam in the groups' masks.
+void markSlots(int s, int e, int ngrpbar, SlotMaskTable& mapfb) {
+    const int nslots = all.lbarcur / ngrpbar / 2;
+    for (int slot = s / 2; slot <= (e - 2) / 2; ++slot) {
+        for (int g = 1; g <= ngrpbar; ++g) {
+            const int bit = slot - (g - 1) * nslots;
+            if (bit >= 0 && bit < nslots && bit < 32) mapfb(g) |= std::uint32_t{1} << bit;
+        }
+    }
+}
+
+void beamVoice(int ivx, int ngrpbar, float tbaroff, float barEnd, BarArrays& bar) {
+    const float tol = comtol.comptol;
+    bar.nbeamgrp(ivx) = 0;
+    SlotMaskTable mapfb;
+    int ntaken = 0;
+    while (ntaken < comfb.nfbeam(ivx) && comfb.tfbbeg(ivx, ntaken + 1) <= barEnd - tol) {
+        ++ntaken;
+        comfb.ifbcur = ntaken;
+        const int s = truncInt(comfb.tfbbeg(ivx, ntaken) - tbaroff + tol, "a forced beam's start");
+        const int e = truncInt(comfb.tfbend(ivx, ntaken) - tbaroff + tol, "a forced beam's end");
+        int ib1 = 0;
+        int ib2 = 0;
+        if (!forcedBeamNotes(ivx, s, e, ib1, ib2)) {
+            consoleWrite("\n");
+            logWrite("\n");
+            printl("Timing problem w/ forced beams");
+            continue;
+        }
+        bar.nbeamgrp(ivx) += 1;
+        logbeam(bar.nbeamgrp(ivx), ib1, ib2);
+        markSlots(s, e, ngrpbar, mapfb);
+        // A beam that opens with a rest takes its height, slope and extra
+        // levels from the rest.
+        if (flagOn(all.irestflg(ivx, ib1), field::lrest)) {
+            const int hgt = getField(all.iposbm(ivx, ib1), field::ibmhgt30);
+            const int slp = getField(all.iposbm(ivx, ib1), field::ibmslp30);
+            const int xtra = getField(all.marknote(ivx, ib1), field::nbmxtra);
+            for (int ip = ib1 + 1; ip <= ib2; ++ip) {
+                setField(all.iposbm(ivx, ip), field::ibmhgt30, hgt);
+                setField(all.iposbm(ivx, ip), field::ibmslp30, slp);
+                setField(all.marknote(ivx, ip), field::nbmxtra, xtra);
+            }
+        }
+    }
+    // The bar's forced beams leave the voice's table.
+    const int nleft = comfb.nfbeam(ivx) - ntaken;
+    for (int k = 1; k <= nleft && ntaken > 0; ++k) {
+        comfb.tfbbeg(ivx, k) = comfb.tfbbeg(ivx, k + ntaken);
+        comfb.tfbend(ivx, k) = comfb.tfbend(ivx, k + ntaken);
+        comfb.fbdirq(ivx, k) = comfb.fbdirq(ivx, k + ntaken);
+    }
+    comfb.nfbeam(ivx) = nleft;
+    comfb.ifbcur = 0;
+    findbeam(ngrpbar, bar.nbeamgrp, mapfb);
+}
+
+}  // namespace
+
+void make1bar(int ngrpbar, BarArrays& bar) {
+    const VoiceOrder order = scanOrder();
+
+    if (commidi.ismidion) {
+        for (int iv = 1; iv <= all.nstaves; ++iv) {
+            commidi.naccbar(commidi.ichanline(iv, 1)) = 0;
+            if (commidi.istwoline(iv)) commidi.naccbar(commidi.ichanline(iv, 2)) = 0;
+        }
+    }
+    for (int k = 1; k <= order.count; ++k) {
+        const int ivx = order.voice(k);
+        bar.isbarrest(ivx) = 0;
+        const int before = all.ibarblk > 1 ? all.ipbarend(ivx, all.ibarblk - 1) : 0;
+        all.nnbar(ivx) = all.ipbarend(ivx, all.ibarblk) - before;
+    }
+
+    int barEndInt = all.ibarblk * all.lbarfull + all.lpickup;
+    if (all.lpickup > 0) barEndInt -= all.lbarfull;
+    const float barEnd = static_cast<float>(barEndInt);
+    bar.tbaroff = static_cast<float>(barEndInt - all.lbarcur);
+    comarp.narpeg = 0;
+
+    buildList(order, bar.tbaroff);
+    if (comntot.nbarlist == 0) {
+        comnsp.nsegbar = 0;
+        return;
+    }
+    buildSegments(bar);
+
+    for (int j = 1; j <= comntot.nbarlist; ++j)
+        setField(all.iposbm(all.ivxpos(j), all.ippos(j)), field::jposnt, j);
+
+    placeNotes(bar);
+
+    for (int k = 1; k <= order.count; ++k) {
+        commvl.ivx = order.voice(k);
+        all.iv = order.staff(k);
+        beamVoice(commvl.ivx, ngrpbar, bar.tbaroff, barEnd, bar);
+    }
+}
+
+}  // namespace zvk
