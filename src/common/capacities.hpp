@@ -65,6 +65,7 @@ inline constexpr int kVoltaColumns = 20;      // characters of one volta text
 inline constexpr int kMaxForcedLineBreaks = kLineBreakSlots - 1;  // the layout adds an end entry
 inline constexpr int kMaxForcedPageBreaks = kPageBreakSlots - 1;  // the layout adds an end entry
 inline constexpr int kMaxMovementArgument = 99;  // two columns of the movement line
+inline constexpr int kMaxKeyAccidentals = 7;  // sharps or flats of a key signature
 inline constexpr int kBeamsPerBar = kNotesPerVoice;  // beams of a voice in one bar
 inline constexpr int kBarListEntries = kNotesPerVoice;  // entries of a bar's time-ordered note list
 inline constexpr int kSpacingSegments = kBarListEntries;  // spacing segments of one bar: one entry each at most

@@ -24,6 +24,13 @@ void outbar(int ibardisp, int& ncolcons) {
     logWrite(item);
 }
 
+void outMultibarRest(int first, int last, int& ncolcons) {
+    const std::string text = "\n Multibar rest, bars" + fmtInt(first, 4) + "-" + fmtInt(last, 4) + "\n";
+    logWrite(text);
+    consoleWrite(text);
+    ncolcons = 0;
+}
+
 void writeErrorRecord(int lineShown) {
     std::ofstream record(io().errRecordPath, std::ios::trunc);
     if (record) record << fmtInt(lineShown, 6) << '\n';

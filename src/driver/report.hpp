@@ -11,6 +11,10 @@ namespace zvk {
 // first when the item would pass column 79.
 void outbar(int ibardisp, int& ncolcons);
 
+// The progress line of a multibar rest, on a line of its own on console and
+// log; the next progress item starts a new line.
+void outMultibarRest(int first, int last, int& ncolcons);
+
 // Reports an input error or warning at a column of the current line, with
 // the bar shown, on console and log, and records the line shown in the
 // error record file. It never stops the run.

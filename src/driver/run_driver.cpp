@@ -199,6 +199,7 @@ void resetAllRecords() {
     combjmp = Combjmp{};
     pass2hdr = Pass2Header{};
     resetSecondPassRecords();
+    resetWriterRecords();
     setMidiStartValues();
 }
 

@@ -191,10 +191,7 @@ void showMultibarRest(bool isoptim, int& icolprog) {
     if (!isoptim) {
         const int first = c1omnotes.ibarcnt - c1omnotes.ibaroff1;
         const int last = first + c1omnotes.nbarmbr1 - 1;
-        const std::string text = "\n Multibar rest, bars" + fmtInt(first, 4) + "-" + fmtInt(last, 4) + "\n";
-        logWrite(text);
-        consoleWrite(text);
-        icolprog = 0;
+        outMultibarRest(first, last, icolprog);
     }
     c1omnotes.ibaroff1 = c1omnotes.ibaroff1 - c1omnotes.nbarmbr1 + 1;
 }

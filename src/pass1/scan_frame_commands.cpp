@@ -1,6 +1,7 @@
 // Meter, clef, repeat, volta and key commands in the first pass.
 #include "pass1/scan_frame_commands.hpp"
 
+#include <cstdlib>
 #include <string>
 
 #include "common/capacities.hpp"
@@ -165,9 +166,13 @@ void scanKeyChange() {
         comkeys.keymidbar1(e) = a1ll.itimeblk(c1ommvl.ivx1) % a1ll.lenbar != 0 ? 1 : 0;
         comkeys.ibarkey1(e) = c1omnotes.ibarcnt + a1ll.nbarblk + comkeys.keymidbar1(e);
         comkeys.keysig1(e) = comkeys.keytrans1 + k;
+        if (std::abs(comkeys.keysig1(e)) > kMaxKeyAccidentals)
+            scanError(scanCol(), "The key signature, transposition included, must lie from -7 to 7!");
         return;
     }
     if (c1omnotes.ibarcnt != 0) scanError(scanCol(), "Transposition must be at top of first input block!");
+    if (std::abs(k) > kMaxKeyAccidentals)
+        scanError(scanCol(), "The key signature, transposition included, must lie from -7 to 7!");
     comkeys.ikeyini = k;
     comkeys.keytrans1 = comkeys.ikeyini - comkeys.keysig1(1);
 }

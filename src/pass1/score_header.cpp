@@ -88,6 +88,8 @@ void checkNumbers(const HeaderFields& h) {
     if (h.xpickup < 0.0f) refuseHeader("Error in input file: the pickup cannot be negative");
     const std::string counts = pageCountFault(h.npages, h.nsyst);
     if (!counts.empty()) refuseHeader(counts);
+    if (h.keysig < -kMaxKeyAccidentals || h.keysig > kMaxKeyAccidentals)
+        refuseHeader("Error in input file: the key signature must lie from -7 to 7");
     if (c1omget.sysindent1 < 0.0f || c1omget.sysindent1 >= 1.0f)
         refuseHeader("Error in input file: the indentation must be at least 0 and less than 1");
 }

@@ -13,4 +13,8 @@ using StretchTable = Table<float, 1, kSystemSlots, "stretchsys">;
 // counts the second passes of the run.
 void zvkb(bool isfinal, StretchTable& stretchsys, int& ncalls, bool isoptim);
 
+// Every record the second pass's writers own back at its start values (done
+// at every pass start).
+void resetWriterRecords();
+
 }  // namespace zvk

@@ -47,16 +47,19 @@ void startSecondPass(bool isfinal, const HandoverStart& handover) {
     comnotes.ninstr = h.ninsthdr;
     all.msizept = commus.musicsize;
     comask.hdwidth = handover.hdwidth;
+    comask.aftrule = handover.aftrule;
     cominbot.ititbase = handover.ititbase;
     comtop.keynow = handover.keynow;
     // Names are kept whole, however long.
     for (int i = 1; i <= kMaxStaves; ++i) comtop.lennam(i) = lenstr(comtop.instnamq(i));
 
-    // The first bar: a pickup, or a full bar of the header meter.
+    // The first bar: a pickup, or a full bar of the header meter; both
+    // lengths as the first pass computes them.
     const bool halves = all.metden == 2;
     const int idurbeat = halves ? 16 : ifnodur(all.metden, 'x');
-    all.lbarfull = all.metnum * idurbeat * (halves ? 2 : 1);
-    all.lpickup = nearestInt(static_cast<float>(idurbeat) * h.xpickup, "the pickup") * (halves ? 2 : 1);
+    const int ibeatfac = halves ? 2 : 1;
+    all.lbarfull = all.metnum * idurbeat * ibeatfac;
+    all.lpickup = nearestInt(static_cast<float>(ibeatfac) * h.xpickup * static_cast<float>(idurbeat), "the pickup");
     all.lbarcur = all.lpickup != 0 ? all.lpickup : all.lbarfull;
     all.lfirstbk = 1;
 }

@@ -8,6 +8,7 @@ namespace zvk {
 // and the key signature in force (transposition included).
 struct HandoverStart {
     float hdwidth = 0.0f;
+    float aftrule = 0.0f;  // space after a bar line, elastic units
     int ititbase = 16;
     int keynow = 0;
 };

@@ -23,6 +23,7 @@ struct Comget {
     int mvtbreak = 0;           // system number of a pending movement break (0: none)
     int mvtarg1 = 0;            // first argument of the movement macro
     float mvtindent = -1.0f;    // indentation of the new movement, fraction of the page width (-1: unchanged)
+    char rptfq2 = 'E';          // bar-line letter carried over from the end of the previous block ('E': none)
 };
 
 // Texts above and below the top staff, pending until a bar writer writes them.
@@ -38,6 +39,8 @@ struct Comhead {
 struct Combjmp {
     int ljumpon = 0;
     int ljumpfb = 0;
+    int ivjump = 0;   // voice in which the jump beam in progress began
+    int ivjcont = 0;  // voice that continues it
 };
 
 // What the second pass keeps of the header for its own use and for the final assembly.
@@ -67,6 +70,9 @@ struct Comnotes {
     int lbarrst = 0;   // 1: the bar numbering restarts at the movement
     int ibarmrst = 0;  // bar of the block holding the multibar rest (0: none)
     int nbarmbr = 0;   // bars of that multibar rest
+    int ipage = 1;     // current page
+    Table<int, 1, kMaxPages, "nsyspg"> nsyspg;  // systems on page k
+    int iclrblk = 0;
 
     static Table2<int, 1, kMaxStaves, 1, 2, "levlast"> startLevels() {
         Table2<int, 1, kMaxStaves, 1, 2, "levlast"> t;
@@ -98,6 +104,7 @@ struct Comslur {
     bool fontslur = true;  // true: with the music font; false: PostScript (set by the first pass)
     float pscurv = 0.0f;   // default curvature step of PostScript slurs, -1.0 .. 3.0
     int ipsadjset = 0;     // 1: the PostScript slur adjustment line has been written in this pass
+    int isluruse = 0;      // bit k set while slur slot k (0..11) is in use
 };
 
 // The write guard of the TeX body and the large-interstaff switch.
@@ -107,8 +114,14 @@ struct Comlast {
 };
 
 // Note-head width of the second pass, points.
+// Spacing units of the second pass and what it adds to the current system.
 struct Comask {
-    float hdwidth = 0.0f;
+    float hdwidth = 0.0f;    // note-head width, points
+    int newsysbar = 0;       // 1: the bar being laid out is the first bar of a system
+    float sysfixw = 0.0f;    // fixed width added to the system, points
+    float syselused = 0.0f;  // elastic room taken out of the system, elastic units
+    float aftrule = 0.0f;    // space after a bar line, elastic units
+    float ptperel1 = 0.0f;   // points per elastic unit of the system as the first pass estimated it
 };
 
 // The resolved space amounts of the "\ask" placeholders of the whole TeX
