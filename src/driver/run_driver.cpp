@@ -24,14 +24,13 @@
 #include "driver/midi_channels.hpp"
 #include "midi/midi_file.hpp"
 #include "pass1/pass1_driver.hpp"
+#include "driver/line_break_optimiser.hpp"
 #include "pass2/pass2_driver.hpp"
 #include "reader/per_note_store.hpp"
 
 namespace zvk {
 
 namespace {
-
-constexpr int kMaxIterations = 200;
 
 // The driver's own state for one run.
 struct RunState {
@@ -131,20 +130,24 @@ void writeMidiFile(const RunState& run) {
     }
 }
 
-// A normal run: pass 1, track assignment, pass 2, MIDI file.
+// Pass 1; then either the line-break optimiser, or a normal run: track
+// assignment, pass 2, MIDI file.
 void runPasses(RunState& run) {
-    for (int iteration = 1; iteration <= kMaxIterations; ++iteration) {
-        if (run.isoptim) printl("Starting an iteration");
-        zvka(run.jobnameq, run.lenjob, run.isfirst, run.nsyst, run.nbarpsys, run.isoptim);
-        if (run.isoptim) {
-            printl("Line-break optimisation is not built yet");
-            stop1();
-        }
-        if (commidi.ismidion) assignMidiChannels(a1ll.nv1);
-        zvkb(true, run.stretchsys, run.ncalls, run.isoptim);
-        if (commidi.ismidion) writeMidiFile(run);
+    if (run.isoptim) printl("Starting an iteration");
+    zvka(run.jobnameq, run.lenjob, run.isfirst, run.nsyst, run.nbarpsys, run.isoptim);
+    if (run.isoptim) {
+        OptimiserRun optimiser;
+        optimiser.jobnameq = run.jobnameq;
+        optimiser.lenjob = run.lenjob;
+        optimiser.isfirst = run.isfirst;
+        optimiser.nsyst = run.nsyst;
+        optimiser.nbarpsys = run.nbarpsys;
+        optimiseLineBreaks(optimiser);
         return;
     }
+    if (commidi.ismidion) assignMidiChannels(a1ll.nv1);
+    zvkb(true, run.stretchsys, run.ncalls, run.isoptim);
+    if (commidi.ismidion) writeMidiFile(run);
 }
 
 }  // namespace

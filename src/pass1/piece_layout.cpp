@@ -193,7 +193,20 @@ void layoutPages(bool lclefgap, int lfigon1) {
 }
 
 // Bars, widths and spacing of every system, one recsysbar and recsystem each.
+// Bar counts given from outside (the line-break optimiser's) must divide the
+// piece: every system at least one bar, all together the bars of the piece.
+void checkGivenBarCounts(const SystemTable& nbarpsys, int nsyst, int ibarcnt) {
+    int sum = 0;
+    for (int s = 1; s <= nsyst; ++s) {
+        if (nbarpsys(s) < 1) refuse("System " + fmtNum(s) + " was given " + fmtNum(nbarpsys(s)) + " bars");
+        sum += nbarpsys(s);
+    }
+    if (sum != ibarcnt)
+        refuse("The systems were given " + fmtNum(sum) + " bars, but the piece has " + fmtNum(ibarcnt));
+}
+
 void layoutSystems(bool isfirst, SystemTable& nbarpsys, const Pass1Piece& piece) {
+    if (!isfirst) checkGivenBarCounts(nbarpsys, compage.nsyst, c1omnotes.ibarcnt);
     const int ibarcnt = c1omnotes.ibarcnt;
     const float musicsize = static_cast<float>(commus.musicsize);
     const float aftrule1 = c1ommvl.aftrule1;
