@@ -4,7 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "common/records/pass1_state.hpp"
 #include "driver/line_break_optimiser.hpp"
+#include "driver/run_driver.hpp"
+#include "pass2/pass2_run.hpp"
 #include "support/harness.hpp"
 
 namespace zvk::test {
@@ -54,6 +57,74 @@ TEST(LineBreakOptimiser, BarCountsInRowsOfTwenty) {
                              "       9 10 11  0  1\n";
     EXPECT_EQ(h.console(), rows);
     EXPECT_EQ(h.log(), rows);
+}
+
+std::string unevenPiece(const std::string& dir) {
+    return "1 1 4 4 4 4 0 0 1 3 20 0\nPiano\nt\n" + dir + "/\n"
+           "c0 | c4 d e f | c8 d e f g a b c | c16 d e f g a b c d e f g a b c d | c0 | c2 c2 /\n"
+           "c0 | c0 | c8 d e f g a b c /\n";
+}
+
+TEST(LineBreakOptimiser, FinalTexIsTheWritingPassOfTheFinalDivision) {
+    SecondPassRun first;  // the stand-in bar writer marks each bar
+    first.h.load(unevenPiece(first.h.dir().string()));
+    OptimiserRun run;
+    run.jobnameq = "song";
+    run.lenjob = 4;
+    bool isfirst = true;
+    ASSERT_EQ(stopStatus([&] {
+                  zvka(run.jobnameq, run.lenjob, isfirst, run.nsyst, run.nbarpsys, run.isoptim);
+                  optimiseLineBreaks(run);
+              }),
+              -1)
+        << first.h.console();
+    const std::string optimised = first.tex();
+    const std::string console = first.h.console();
+    EXPECT_EQ(console.find(" Starting second ZVK pass"), std::string::npos);
+    EXPECT_NE(console.find(" Optimum located, numit: "), std::string::npos) << console;
+    EXPECT_NE(console.find(" Initial bars/system:\n     "), std::string::npos) << console;
+    int bars = 0;
+    for (int s = 1; s <= run.nsyst; ++s) bars += run.nbarpsys(s);
+    EXPECT_EQ(run.nsyst, 3);
+    EXPECT_EQ(bars, 9);
+
+    // The same division written by one writing pass in a fresh run.
+    resetAllRecords();
+    first.h.clearOutput();
+    first.h.load(unevenPiece(first.h.dir().string()));
+    std::filesystem::remove(first.h.dir() / "song.tex");
+    bool notFirst = false;
+    bool optim = true;
+    int nsyst = 0;
+    SystemTable counts = run.nbarpsys;
+    StretchTable stretch;
+    int ncalls = 0;
+    ASSERT_EQ(stopStatus([&] {
+                  zvka(run.jobnameq, run.lenjob, notFirst, nsyst, counts, optim);
+                  zvkb(true, stretch, ncalls, optim);
+              }),
+              -1)
+        << first.h.console();
+    EXPECT_EQ(first.tex(), optimised);
+}
+
+TEST(LineBreakOptimiser, OnePieceSystemMakesNoTrial) {
+    SecondPassRun first;
+    first.h.load("1 1 4 4 4 4 0 0 1 1 20 0\nPiano\nt\n" + first.h.dir().string() + "/\nc0 | c4 d e f /\n");
+    OptimiserRun run;
+    run.jobnameq = "song";
+    run.lenjob = 4;
+    bool isfirst = true;
+    ASSERT_EQ(stopStatus([&] {
+                  zvka(run.jobnameq, run.lenjob, isfirst, run.nsyst, run.nbarpsys, run.isoptim);
+                  optimiseLineBreaks(run);
+              }),
+              -1)
+        << first.h.console();
+    EXPECT_EQ(first.h.console(),
+              " isysu= 1\n Optimum located, numit: 1,  ncalls: 1\n Final error: 0, initial error: 0\n"
+              " Percentage improvement: 0\n Initial bars/system:\n       2\n Final bars/system:\n       2\n");
+    EXPECT_EQ(run.ncalls, 2);
 }
 
 }  // namespace
