@@ -59,15 +59,15 @@ TEST(LineBreakOptimiser, BarCountsInRowsOfTwenty) {
     EXPECT_EQ(h.log(), rows);
 }
 
-std::string unevenPiece(const std::string& dir) {
+std::string tenBars(const std::string& dir) {
     return "1 1 4 4 4 4 0 0 1 3 20 0\nPiano\nt\n" + dir + "/\n"
-           "c0 | c4 d e f | c8 d e f g a b c | c16 d e f g a b c d e f g a b c d | c0 | c2 c2 /\n"
-           "c0 | c0 | c8 d e f g a b c /\n";
+           "c4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f /\n"
+           "c4 d e f | c4 d e f | c4 d e f /\n";
 }
 
 TEST(LineBreakOptimiser, FinalTexIsTheWritingPassOfTheFinalDivision) {
     SecondPassRun first;  // the stand-in bar writer marks each bar
-    first.h.load(unevenPiece(first.h.dir().string()));
+    first.h.load(tenBars(first.h.dir().string()));
     OptimiserRun run;
     run.jobnameq = "song";
     run.lenjob = 4;
@@ -82,16 +82,18 @@ TEST(LineBreakOptimiser, FinalTexIsTheWritingPassOfTheFinalDivision) {
     const std::string console = first.h.console();
     EXPECT_EQ(console.find(" Starting second ZVK pass"), std::string::npos);
     EXPECT_NE(console.find(" Optimum located, numit: "), std::string::npos) << console;
-    EXPECT_NE(console.find(" Initial bars/system:\n     "), std::string::npos) << console;
-    int bars = 0;
-    for (int s = 1; s <= run.nsyst; ++s) bars += run.nbarpsys(s);
+    // Ten equal bars in three systems: the first pass gives 3 3 4, and moving
+    // a bar into a middle system evens the stretches out.
+    EXPECT_NE(console.find(" Initial bars/system:\n       3  3  4\n"), std::string::npos) << console;
+    EXPECT_NE(console.find(" Improved with iup,idown,devnorm: 2 3 "), std::string::npos) << console;
+    EXPECT_NE(console.find("\n Starting an iteration\n"), std::string::npos) << console;
+    EXPECT_NE(console.find(" Final bars/system:\n       3  4  3\n"), std::string::npos) << console;
     EXPECT_EQ(run.nsyst, 3);
-    EXPECT_EQ(bars, 9);
 
     // The same division written by one writing pass in a fresh run.
     resetAllRecords();
     first.h.clearOutput();
-    first.h.load(unevenPiece(first.h.dir().string()));
+    first.h.load(tenBars(first.h.dir().string()));
     std::filesystem::remove(first.h.dir() / "song.tex");
     bool notFirst = false;
     bool optim = true;
