@@ -110,6 +110,26 @@ TEST(LineBreakOptimiser, FinalTexIsTheWritingPassOfTheFinalDivision) {
     EXPECT_EQ(first.tex(), optimised);
 }
 
+TEST(LineBreakOptimiser, TrialsNeverMoveAForcedBreak) {
+    SecondPassRun first;
+    // The ten bars again, with system 3 forced to start at bar 7.
+    first.h.load("1 1 4 4 4 4 0 0 1 3 20 0\nPiano\nt\n" + first.h.dir().string() +
+                 "/\nc4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f /\n"
+                 "L3 c4 d e f | c4 d e f | c4 d e f | c4 d e f /\n");
+    OptimiserRun run;
+    run.jobnameq = "song";
+    run.lenjob = 4;
+    bool isfirst = true;
+    ASSERT_EQ(stopStatus([&] {
+                  zvka(run.jobnameq, run.lenjob, isfirst, run.nsyst, run.nbarpsys, run.isoptim);
+                  optimiseLineBreaks(run);
+              }),
+              -1)
+        << first.h.console();
+    EXPECT_EQ(run.nbarpsys(1) + run.nbarpsys(2), 6) << first.h.console();
+    EXPECT_EQ(first.h.console().find(" Improved with iup,idown,devnorm: 2 3 "), std::string::npos);
+}
+
 TEST(LineBreakOptimiser, OnePieceSystemMakesNoTrial) {
     SecondPassRun first;
     first.h.load("1 1 4 4 4 4 0 0 1 1 20 0\nPiano\nt\n" + first.h.dir().string() + "/\nc0 | c4 d e f /\n");
