@@ -59,6 +59,21 @@ TEST(LineBreakOptimiser, BarCountsInRowsOfTwenty) {
     EXPECT_EQ(h.log(), rows);
 }
 
+// The first pass over the loaded score, then the optimiser.
+OptimiserRun optimisingRun(SecondPassRun& loaded) {
+    OptimiserRun run;
+    run.jobnameq = "song";
+    run.lenjob = 4;
+    bool isfirst = true;
+    EXPECT_EQ(stopStatus([&] {
+                  zvka(run.jobnameq, run.lenjob, isfirst, run.nsyst, run.nbarpsys, run.isoptim);
+                  optimiseLineBreaks(run);
+              }),
+              -1)
+        << loaded.h.console();
+    return run;
+}
+
 std::string tenBars(const std::string& dir) {
     return "1 1 4 4 4 4 0 0 1 3 20 0\nPiano\nt\n" + dir + "/\n"
            "c4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f /\n"
@@ -68,16 +83,7 @@ std::string tenBars(const std::string& dir) {
 TEST(LineBreakOptimiser, FinalTexIsTheWritingPassOfTheFinalDivision) {
     SecondPassRun first;  // the stand-in bar writer marks each bar
     first.h.load(tenBars(first.h.dir().string()));
-    OptimiserRun run;
-    run.jobnameq = "song";
-    run.lenjob = 4;
-    bool isfirst = true;
-    ASSERT_EQ(stopStatus([&] {
-                  zvka(run.jobnameq, run.lenjob, isfirst, run.nsyst, run.nbarpsys, run.isoptim);
-                  optimiseLineBreaks(run);
-              }),
-              -1)
-        << first.h.console();
+    OptimiserRun run = optimisingRun(first);
     const std::string optimised = first.tex();
     const std::string console = first.h.console();
     EXPECT_EQ(console.find(" Starting second ZVK pass"), std::string::npos);
@@ -116,16 +122,7 @@ TEST(LineBreakOptimiser, TrialsNeverMoveAForcedBreak) {
     first.h.load("1 1 4 4 4 4 0 0 1 3 20 0\nPiano\nt\n" + first.h.dir().string() +
                  "/\nc4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f /\n"
                  "L3 c4 d e f | c4 d e f | c4 d e f | c4 d e f /\n");
-    OptimiserRun run;
-    run.jobnameq = "song";
-    run.lenjob = 4;
-    bool isfirst = true;
-    ASSERT_EQ(stopStatus([&] {
-                  zvka(run.jobnameq, run.lenjob, isfirst, run.nsyst, run.nbarpsys, run.isoptim);
-                  optimiseLineBreaks(run);
-              }),
-              -1)
-        << first.h.console();
+    OptimiserRun run = optimisingRun(first);
     EXPECT_EQ(run.nbarpsys(1) + run.nbarpsys(2), 6) << first.h.console();
     EXPECT_EQ(first.h.console().find(" Improved with iup,idown,devnorm: 2 3 "), std::string::npos);
 }
@@ -133,16 +130,7 @@ TEST(LineBreakOptimiser, TrialsNeverMoveAForcedBreak) {
 TEST(LineBreakOptimiser, OnePieceSystemMakesNoTrial) {
     SecondPassRun first;
     first.h.load("1 1 4 4 4 4 0 0 1 1 20 0\nPiano\nt\n" + first.h.dir().string() + "/\nc0 | c4 d e f /\n");
-    OptimiserRun run;
-    run.jobnameq = "song";
-    run.lenjob = 4;
-    bool isfirst = true;
-    ASSERT_EQ(stopStatus([&] {
-                  zvka(run.jobnameq, run.lenjob, isfirst, run.nsyst, run.nbarpsys, run.isoptim);
-                  optimiseLineBreaks(run);
-              }),
-              -1)
-        << first.h.console();
+    OptimiserRun run = optimisingRun(first);
     EXPECT_EQ(first.h.console(),
               " isysu= 1\n Optimum located, numit: 1,  ncalls: 1\n Final error: 0, initial error: 0\n"
               " Percentage improvement: 0\n Initial bars/system:\n       2\n Final bars/system:\n       2\n");

@@ -17,30 +17,11 @@
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
 #include "reader/pass2_fixture.hpp"
+#include "pass2/bar_move.hpp"
 #include "reader/per_note_store.hpp"
 
 namespace zvk {
 namespace {
-
-// The driver's move of bar ibarblk of every voice to note indices 1, 2, ...
-void moveBarToFront(int ibarblk) {
-    for (int iv = 1; iv <= all.nstaves; ++iv) {
-        for (int line = 1; line <= commvl.nvmx(iv); ++line) {
-            const int v = commvl.ivmx(iv, line);
-            const int p0 = all.ipbarend(v, ibarblk - 1);
-            for (int ip = 1; ip <= all.ipbarend(v, ibarblk) - p0; ++ip) {
-                all.levnote(v, ip) = all.levnote(v, ip + p0);
-                all.lennote(v, ip) = all.lennote(v, ip + p0);
-                all.iaccflg(v, ip) = all.iaccflg(v, ip + p0);
-                all.irestflg(v, ip) = all.irestflg(v, ip + p0);
-                all.marknote(v, ip) = all.marknote(v, ip + p0);
-                all.iposbm(v, ip) = all.iposbm(v, ip + p0);
-                all.iornflg(v, ip) = all.iornflg(v, ip + p0);
-                all.mbeamst(v, ip) = all.mbeamst(v, ip + p0);
-            }
-        }
-    }
-}
 
 // A score read by the second pass, its first block laid out bar by bar.
 class Layout {
