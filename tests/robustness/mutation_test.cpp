@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "support/sandbox_input.hpp"
+
 namespace fs = std::filesystem;
+using zvk::test::keptInside;
 
 namespace {
 
@@ -28,7 +31,6 @@ constexpr int kParallelRuns = 8;
 constexpr unsigned kSecondsPerRun = 20;
 constexpr std::uint64_t kSeed = 0x7a766b2026ULL;
 constexpr uid_t kNobody = 65534;
-constexpr int kHeaderLinesChecked = 40;  // the output directory line lies within the header
 
 // A small generator of our own, so the mutants are the same on every machine.
 class Lcg {
@@ -106,25 +108,6 @@ std::string mutate(const std::string& score, Lcg& rng) {
     }
     return text;
 }
-
-// No header line may send the output outside the mutant's folder.
-std::string keptInside(const std::string& text) {
-    std::vector<std::string> lines = splitLines(text);
-    for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(kHeaderLinesChecked); ++i) {
-        const std::string& l = lines[i];
-        const std::size_t first = l.find_first_not_of(" \t");
-        if (l.find("..") != std::string::npos || (first != std::string::npos && (l[first] == '/' || l[first] == '~')))
-            lines[i] = "./";
-    }
-    return joinLines(lines);
-}
-
-struct Outcome {
-    bool finished = false;
-    int status = -1;
-    int signal = 0;
-    std::string output;
-};
 
 // Runs the program on the mutant in its folder; the child drops root.
 pid_t start(const fs::path& dir, bool optimise) {
