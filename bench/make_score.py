@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Writes a valid two-staff score of a given size: make_score.py FRACTION [OUT] (FRACTION 1 = the largest legal input).
+
+The score holds notes of every duration, beams, chords, accidentals, slurs, ties and dynamics, one meter change and
+one key change, on several pages. It grows block by block (one bar of both staves a block) until the next block would
+pass the input limits scaled by FRACTION: 3,999 lines and 65,536 characters for FRACTION 1.
+"""
+import sys
+
+MAX_LINES = 3999
+MAX_CHARS = 65536
+BARS_PER_SYSTEM = 8
+SYSTEMS_PER_PAGE = 4
+MAX_SYSTEMS = 127
+MAX_PAGES = 40
+
+# One bar of 4/4 for each staff: (treble, bass).
+BARS_44 = [
+    ("c8 d e f g a b c /", "c2 g2 /"),
+    ("( c4s d e f ) /", "c4 g c g /"),
+    ("c16 d e f g a b c d4 e4 /", "c8 g c g c4 g4 /"),
+    ("c4 ze zg d4 Dp e2 /", "c0 /"),
+    ("{ c2 } c2 /", "c2 Dff g2 /"),
+    ("r4 c8 d e f g4 /", "c1 d e f g a b c c2 /"),
+    ("c32 d e f g a b c c4 d2 /", "r2 c4f g4 /"),
+    ("g4 zb zd e8 f g4 a4 /", "( c4 d e f ) /"),
+]
+BARS_34 = [
+    ("c8 d e f g a /", "c4 g c /"),
+    ("c4 d e /", "c2 g4 /"),
+]
+
+
+def blocks(total_bars):
+    """Yields (treble, bass) lines of each block, with a key change a third of the way and a meter change near the
+    end of the piece and back again."""
+    meter_at = max(2, total_bars - 4)
+    key_at = max(1, total_bars // 3)
+    for bar in range(total_bars):
+        if meter_at <= bar < meter_at + 2:
+            treble, bass = BARS_34[bar % 2]
+            if bar == meter_at:
+                treble = "m3434 " + treble
+        else:
+            treble, bass = BARS_44[bar % len(BARS_44)]
+            if bar == meter_at + 2:
+                treble = "m4444 " + treble
+        if bar == key_at:
+            treble = "K+0+2 " + treble
+        yield treble, bass
+
+
+def header(bars):
+    per_system = max(BARS_PER_SYSTEM, -(-bars // MAX_SYSTEMS))
+    systems = max(1, -(-bars // per_system))
+    per_page = max(SYSTEMS_PER_PAGE, -(-systems // MAX_PAGES))
+    pages = max(1, -(-systems // per_page))
+    return [f"2 2 4 4 4 4 0 0 {pages} {systems} 20 0", "Violin", "Cello", "bt", "./"]
+
+
+def score(fraction):
+    max_lines = int(MAX_LINES * fraction)
+    max_chars = int(MAX_CHARS * fraction)
+    bars = 1
+    best = None
+    while True:
+        lines = header(bars) + [line for block in blocks(bars) for line in block]
+        chars = sum(len(line) for line in lines)
+        if len(lines) > max_lines or chars > max_chars:
+            break
+        best = lines
+        bars += 1
+    return best
+
+
+def main():
+    fraction = float(sys.argv[1]) if len(sys.argv) > 1 else 1.0
+    lines = score(fraction)
+    text = "\n".join(lines) + "\n"
+    if len(sys.argv) > 2:
+        with open(sys.argv[2], "w") as out:
+            out.write(text)
+    else:
+        sys.stdout.write(text)
+
+
+if __name__ == "__main__":
+    main()
