@@ -40,9 +40,12 @@ void widerBarLine(const char* tex, float factor) {
 
 void roomCheck() {
     float r = 0.0f;
+    // Before the piece's first bar no bar has ended: its own lines stand in.
+    const bool nobarbefore = comnsp.nvmxprev(1) == 0;
     for (int s = 1; s <= all.nstaves; ++s) {
-        for (int k = 1; k <= comnsp.nvmxprev(s); ++k) {
-            const int v = comnsp.ivmxprev(s, k);
+        const int nlines = nobarbefore ? commvl.nvmx(s) : comnsp.nvmxprev(s);
+        for (int k = 1; k <= nlines; ++k) {
+            const int v = nobarbefore ? commvl.ivmx(s, k) : comnsp.ivmxprev(s, k);
             float w = comnsp.spafter(v) * comask.hdwidth;
             if (all.ibarblk > 1) {
                 const int entry = getField(all.iposbm(v, all.nnbar(v)), field::jposnt);

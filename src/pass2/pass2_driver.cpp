@@ -4,10 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "barwriter/bar_call.hpp"
 #include "barwriter/bar_writer.hpp"
 #include "common/console.hpp"
 #include "common/format.hpp"
 #include "common/records/bar_layout.hpp"
+#include "common/records/bar_requests.hpp"
 #include "common/records/bar_writer_state.hpp"
 #include "common/records/beam_state.hpp"
 #include "common/records/constant_tables.hpp"
@@ -69,6 +71,8 @@ void resetWriterRecords() {
     barwork = Barwork{};
     comas2 = Comas2{};
     comsln = Comsln{};
+    comas1 = Comas1{};
+    barcall = BarCall{};
 }
 
 namespace {

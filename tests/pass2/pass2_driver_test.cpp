@@ -217,13 +217,14 @@ TEST(SecondPassDriver, SystemsMustMatchTheHandover) {
         << run.h.console();
 }
 
-TEST(SecondPassDriver, WithoutTheBarWriterTheRunStopsAtTheFirstBar) {
+TEST(SecondPassDriver, WithoutAStandInTheBarWriterWritesTheBar) {
     SecondPassRun run;
     setBarWriterForTests(nullptr);
     run.h.load(run.header(kOneSystemHeader) + "c0 /\n");
-    EXPECT_EQ(run.pass(Handover{}), 1);
-    EXPECT_NE(run.h.console().find(" The writers of a bar are not built yet: no TeX file is written\n"), std::string::npos);
-    EXPECT_FALSE(run.texExists());
+    EXPECT_EQ(run.pass(Handover{}), -1) << run.h.console();
+    // A whole note: one segment of 64 with the square-root spacing, sqrt(32).
+    EXPECT_NE(run.tex().find("% Bar count 1\n\\pnotes{5.66}\\wh c\\en%\n\\Endpiece\n"), std::string::npos)
+        << run.tex();
 }
 
 }  // namespace
