@@ -162,6 +162,13 @@ void logbeam(int numbm, int ib1, int ib2) {
     const int ivx = commvl.ivx;
     const int iv = all.iv;
 
+    // A beam that ends with rests outside an xtuplet ends at its last note
+    // that is not a rest: the rests after it are written as single rests.
+    while (ib2 > ib1 && flagOn(all.irestflg(ivx, ib2), field::lrest) && all.lennote(ivx, ib2) > 0 &&
+           all.lennote(ivx, ib2 - 1) > 0) {
+        --ib2;
+    }
+
     // The beams stand ordered by their first note.
     int ipos = numbm;
     all.ipbmfst(ivx, numbm) = ib1;

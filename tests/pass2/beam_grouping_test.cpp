@@ -165,6 +165,20 @@ TEST(Logbeam, MultiplicitiesOfPlainNotes) {
     EXPECT_EQ(all.ipbmlst(1, 1), 7);
 }
 
+TEST(Logbeam, TrailingRestsLeaveTheBeam) {
+    test::Harness h;
+    oneStaff();
+    // [ c8 d8 r8 r8 ]: the beam ends at d; the rests are written alone.
+    setVoice(1, {{8}, {8}, {8, 0, true}, {8, 0, true}});
+    logbeam(1, 1, 4);
+    EXPECT_EQ(all.ipbmfst(1, 1), 1);
+    EXPECT_EQ(all.ipbmlst(1, 1), 2);
+    // An xtuplet whose last member is a rest keeps it: it carries the total.
+    setVoice(1, {{0}, {0}, {16, 0, true}});
+    logbeam(1, 1, 3);
+    EXPECT_EQ(all.ipbmlst(1, 1), 3);
+}
+
 TEST(Logbeam, ForcedMultiplicityFromTheFirstNote) {
     test::Harness h;
     oneStaff();

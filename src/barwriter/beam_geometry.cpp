@@ -1,0 +1,241 @@
+// Beam geometry: the notes, slope, start level, xtuplets and continuation levels of a beam before it is opened.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "barwriter/beam_writers.hpp"
+#include "common/format.hpp"
+#include "common/records/bar_layout.hpp"
+#include "common/records/beam_state.hpp"
+#include "common/records/constant_tables.hpp"
+#include "common/records/pass2_state.hpp"
+#include "common/records/per_note_store.hpp"
+#include "reader/note_primitives.hpp"
+#include "reader/per_note_store.hpp"
+
+namespace zvk {
+
+namespace {
+
+// Slope units are limited to this magnitude.
+constexpr int kMaxSlope = 9;
+// A pairwise slope below this magnitude is horizontal and counts three times.
+constexpr float kFlatSlope = 0.0001f;
+
+int clampSlope(int s) { return std::clamp(s, -kMaxSlope, kMaxSlope); }
+
+float sqrtf32(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
+
+bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest); }
+
+// The median of the pairwise slopes, horizontal pairs three times.
+float medianSlope(int n) {
+    const int ivx = commvl.ivx;
+    std::vector<float> slopes;
+    for (int i = 1; i <= n - 1; ++i) {
+        for (int j = i + 1; j <= n; ++j) {
+            const float dl = static_cast<float>(all.levnote(ivx, comipb.ipbeam(j)) -
+                                                all.levnote(ivx, comipb.ipbeam(i)));
+            const float s = dl / (comxtup.xbmnote(j) - comxtup.xbmnote(i));
+            const int times = std::fabs(s) < kFlatSlope ? 3 : 1;
+            for (int t = 0; t < times; ++t) slopes.push_back(s);
+        }
+    }
+    const int c = static_cast<int>(slopes.size());
+    if (c == 1) return slopes[0];
+    std::sort(slopes.begin(), slopes.end());
+    const auto entry = [&](int k) { return slopes[static_cast<std::size_t>(k - 1)]; };
+    const float b = entry(c / 2 + 1);
+    if (c % 2 != 0) return b;
+    const float a = entry(c / 2);
+    const float tol = comtol.comptol;
+    if (std::fabs(a) < std::fabs(b) - tol) return a;
+    if (std::fabs(a + b) < tol) {
+        float sum = 0.0f;
+        for (const float s : slopes) sum += s;
+        return sum >= 0.0f ? std::fabs(b) : -std::fabs(b);
+    }
+    return b;
+}
+
+}  // namespace
+
+void setupb() {
+    const int ivx = commvl.ivx;
+    const int iv = all.iv;
+    const int ibm = all.ibmcur(ivx);
+    const int ipfirst = all.ipbmfst(ivx, ibm);
+    const int iplast = all.ipbmlst(ivx, ibm);
+
+    // 1. Start.
+    comxtup.ixtcur(ivx) = 0;
+    comxtup.nbmanch(ivx) = 0;
+    comxtup.ibmanch(ivx) = 0;
+    if (isRest(ivx, ipfirst)) strtmid.ibmstate(ivx) = 1;
+    const float x0 = all.xnotesk(ivx, ipfirst);
+    comipb.nbmnotes = 0;
+    comipb.bmxsum = 0.0f;
+    comipb.bmlevsum = 0.0f;
+
+    // 2. The non-rest notes, the flagged notes and the xtuplets.
+    int ndoubled = 0;
+    int xtfirst = 0;  // first note of the open xtuplet, 0 when none is open
+    for (int ip = ipfirst; ip <= iplast; ++ip) {
+        if (!isRest(ivx, ip)) {
+            const int n = ++comipb.nbmnotes;
+            comipb.ipbeam(n) = ip;
+            comxtup.xbmnote(n) = all.xnotesk(ivx, ip) - x0;
+            comipb.bmxsum += comxtup.xbmnote(n);
+            comipb.bmlevsum += static_cast<float>(all.levnote(ivx, ip));
+            if (flagOn(all.iaccflg(ivx, ip), field::lbmcontn)) {
+                const int j = ++comxtup.nbmanch(ivx);
+                comxtup.levanch(ivx, j) = n;
+            }
+        }
+        const bool doubled = flagOn(all.iaccflg(ivx, ip), field::ltupdbl);
+        if (doubled) ++ndoubled;
+        const int len = all.lennote(ivx, ip);
+        if (xtfirst == 0 && len == 0) {
+            ++comxtup.ixtcur(ivx);
+            xtfirst = ip;
+            ndoubled = doubled ? 1 : 0;
+        } else if (xtfirst > 0 && len > 0) {
+            const int k = comxtup.ixtcur(ivx);
+            const int nx = ip - xtfirst + 1;
+            comxtup.nxtnotes(ivx, k) = nx;
+            comxtup.nxtprint(ivx, k) = nx + ndoubled;
+            const int m = (xtfirst + ip) / 2;
+            float mid = comeskz2.eskzadj(ivx, m) - comeskz2.eskzadj(ivx, xtfirst);
+            if (nx % 2 == 0) mid += 0.5f * (comeskz2.eskzadj(ivx, m + 1) - comeskz2.eskzadj(ivx, m));
+            comxtup.xxtmid(ivx, k) = mid;
+            xtfirst = 0;
+        }
+    }
+
+    // 3.
+    comxtup.ixtcur(ivx) = 0;
+    comipb.medslope = 0.0f;
+
+    const int n = comipb.nbmnotes;
+    int& slope = comxtup.ibmslope(ivx);
+    int& lev = comxtup.levbmstrt(ivx);
+    if (n == 0) {
+        // A beam of rests alone: level with the middle line.
+        slope = 0;
+        lev = ncmid(iv, ipfirst);
+        return;
+    }
+    const int ipb1 = comipb.ipbeam(1);
+    const bool horiz = flagOn(all.marknote(ivx, ipb1), field::lbmhoriz);
+    const float slopefac = all.slopefac;
+
+    // 4. Slope.
+    slope = 0;
+    if (!horiz && n >= 2) {
+        comipb.medslope = medianSlope(n);
+        slope = clampSlope(nearestInt(0.5f * comipb.medslope * slopefac, "a beam slope"));
+    }
+
+    // 5. Start level: the mean level less the slope times the mean offset.
+    const auto rise = [&]() { return static_cast<float>(slope) / slopefac; };
+    lev = nearestInt((comipb.bmlevsum - rise() * comipb.bmxsum) / static_cast<float>(n), "a beam's start level");
+
+    // 6. Stems.
+    const char side = all.ulbeam(ivx, ibm);
+    const int u = side == 'u' ? 1 : -1;
+    const float uf = static_cast<float>(u);
+    const float bmstemx = combmh.bmstemx;
+    const auto extra = [&](int ip) {
+        return bmstemx * static_cast<float>(getField(all.mbeamst(ivx, ip), field::mult8) - 9);
+    };
+    const float e1 = extra(ipb1);
+    std::vector<float> stems(static_cast<std::size_t>(n) + 1, 0.0f);
+    float smallest = 100.0f;
+    for (int i = 1; i <= n; ++i) {
+        const int ip = comipb.ipbeam(i);
+        const float tip = static_cast<float>(lev) + uf * (all.stemdef + e1) + rise() * comxtup.xbmnote(i) -
+                          uf * extra(ip);
+        const float s = tip - static_cast<float>(all.levnote(ivx, ip));
+        stems[static_cast<std::size_t>(i)] = s;
+        smallest = std::min(smallest, uf * s);
+    }
+
+    // 7. Minimum stem.
+    if (smallest < all.stemmin) {
+        const int moved = nearestInt(static_cast<float>(lev) + uf * (all.stemmin - smallest), "a beam's start level");
+        const float e = static_cast<float>(moved - lev);
+        lev = moved;
+        for (int i = 1; i <= n; ++i) stems[static_cast<std::size_t>(i)] += e;
+    }
+    float sumsq = 0.0f;
+    for (int i = 1; i <= n; ++i) sumsq += stems[static_cast<std::size_t>(i)] * stems[static_cast<std::size_t>(i)];
+    const float s1 = stems[1];
+    const float sn = stems[static_cast<std::size_t>(n)];
+
+    // 8. Least-squares fallback when the stems are too uneven.
+    if (comxtup.lxtupon(ivx) == 0 && !horiz) {
+        const float rms = sqrtf32(sumsq / static_cast<float>(n));
+        if (rms > all.rmsstmax && (std::fabs(s1) < all.rmsstmax || std::fabs(sn) < all.rmsstmax)) setbm2();
+    }
+
+    // 9. Middle-line rule: the beam keeps within 7 levels (and its extra
+    // levels) beyond the middle line on the note-head side.
+    const int m1 = ncmid(iv, ipb1);
+    const int mn = ncmid(iv, comipb.ipbeam(n));
+    const float xn = comxtup.xbmnote(n);
+    float lend = static_cast<float>(lev) + rise() * xn;
+    const bool a = uf * static_cast<float>(lev - m1) + e1 + 7.0f < 0.0f;
+    const bool b = uf * (lend - static_cast<float>(mn)) + e1 + 7.0f < 0.0f;
+    if (a) lev = nearestInt(static_cast<float>(m1) - uf * (e1 + 7.0f), "a beam's start level");
+    if (b) lend = static_cast<float>(nearestInt(static_cast<float>(mn) - uf * (e1 + 7.0f), "a beam's end level"));
+    if ((a || b) && !horiz) {
+        // One note has no run to slope over.
+        slope = xn != 0.0f ? clampSlope(nearestInt((lend - static_cast<float>(lev)) * slopefac / xn, "a beam slope"))
+                           : 0;
+    }
+
+    // 10. Levels at the flagged notes.
+    for (int j = 1; j <= comxtup.nbmanch(ivx); ++j) {
+        const int at = comxtup.levanch(ivx, j);
+        comxtup.levanch(ivx, j) =
+            truncInt(static_cast<float>(lev) + rise() * comxtup.xbmnote(at), "a beam's continuation level");
+    }
+}
+
+void setbm2() {
+    const int ivx = commvl.ivx;
+    const int n = comipb.nbmnotes;
+    const float nf = static_cast<float>(n);
+    float sumx2 = 0.0f;
+    float sumlx = 0.0f;
+    for (int i = 1; i <= n; ++i) {
+        const float x = comxtup.xbmnote(i);
+        sumx2 += x * x;
+        sumlx += static_cast<float>(all.levnote(ivx, comipb.ipbeam(i))) * x;
+    }
+    const float sumx = comipb.bmxsum;
+    const float suml = comipb.bmlevsum;
+    const float slopefac = all.slopefac;
+    int& slope = comxtup.ibmslope(ivx);
+    int& lev = comxtup.levbmstrt(ivx);
+    const float denom = nf * sumx2 - sumx * sumx;
+    slope = denom != 0.0f
+                ? clampSlope(nearestInt(0.5f * slopefac * (nf * sumlx - sumx * suml) / denom, "a beam slope"))
+                : 0;
+    lev = nearestInt((suml - (static_cast<float>(slope) / slopefac) * sumx) / nf, "a beam's start level");
+    const int u = all.ulbeam(ivx, all.ibmcur(ivx)) == 'u' ? 1 : -1;
+    const float uf = static_cast<float>(u);
+    float smallest = 100.0f;
+    for (int i = 1; i <= n; ++i) {
+        const float x = comxtup.xbmnote(i);
+        const float stem = static_cast<float>(lev) + uf * all.stemdef + static_cast<float>(slope) * x / slopefac -
+                           static_cast<float>(all.levnote(ivx, comipb.ipbeam(i)));
+        smallest = std::min(smallest, uf * stem);
+    }
+    if (smallest < all.stemmin) {
+        lev = nearestInt(static_cast<float>(lev) + uf * (all.stemmin - smallest), "a beam's start level");
+    }
+}
+
+}  // namespace zvk
