@@ -24,4 +24,14 @@ void docrd(int ivx, int inote, int idurmain, int levmid, int iv, float tnote, st
 void doacc(int& iaccsh, int iaccvsh, std::string& accmacq, int& lenaccmac, std::int32_t iaccflg, int levpitch,
            int levmid, bool iscaut);
 
+// The name of the accidental in bits 0 to 2 of iaccflg ("fl", "sh", "na",
+// "dfl", "dsh"). Any other code has no symbol: "bad accidental:" and the code
+// on the console, symq empty and lensym 0.
+void accsym(std::int32_t iaccflg, std::string& symq, int& lensym);
+
+// Whether an accidental code (bits 0 to 2; the big-form bit is ignored) has a
+// symbol and a shape: 1, 2, 3, 5 and 6. The doubled natural forms 4 and 7
+// are written nowhere and take no room.
+bool accidentalWritten(int code);
+
 }  // namespace zvk

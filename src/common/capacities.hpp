@@ -69,5 +69,13 @@ inline constexpr int kMaxKeyAccidentals = 7;  // sharps or flats of a key signat
 inline constexpr int kBeamsPerBar = kNotesPerVoice;  // beams of a voice in one bar
 inline constexpr int kBarListEntries = kNotesPerVoice;  // entries of a bar's time-ordered note list
 inline constexpr int kSpacingSegments = kBarListEntries;  // spacing segments of one bar: one entry each at most
+inline constexpr int kArpeggioEntries = kBarListEntries;  // arpeggio entries of one bar: one per note at most
+inline constexpr int kChordAccidentals = kChordNotes + 1;  // accidentals of one chord: its notes and the main note
+inline constexpr int kChordLevelLo = -128;     // lowest level the chord layout's level table holds
+inline constexpr int kChordLevelHi = 255;      // highest level it holds
+// Points of a chord's accidental contour: the two ends, a notch of two
+// points per head set left of the stem, and at most four more per placed
+// accidental.
+inline constexpr int kContourPoints = 2 + 2 * kChordAccidentals + 4 * kChordAccidentals;
 
 }  // namespace zvk

@@ -140,6 +140,13 @@ struct Comarp {
     int idotdn2v = 0;
     float xintstf = 0.0f;  // interstaff of the page being written (10 in the large-interstaff form)
     int narpeg = 0;        // arpeggio entries of the bar being written
+    // Entry n: time in the bar + half the tolerance (-1 once drawn), voice,
+    // note, level and middle-line level of the note that registered it.
+    Table<float, 1, kArpeggioEntries, "tarp"> tarp;
+    Table<int, 1, kArpeggioEntries, "ivxarp"> ivxarp;
+    Table<int, 1, kArpeggioEntries, "iparp"> iparp;
+    Table<int, 1, kArpeggioEntries, "levarp"> levarp;
+    Table<int, 1, kArpeggioEntries, "ncmarp"> ncmarp;
 };
 
 inline Comget comget;
