@@ -21,14 +21,5 @@ void putcb(int, int, std::string&, int&) { notBuiltYet("Breath marks and caesura
 void putfig(int, int&, float, int&, std::string&, int&) { notBuiltYet("Figures"); }
 void putshft(int, bool, std::string&, int&) { notBuiltYet("User shifts"); }
 void dotmov(float, float, std::string&, int&, int) { notBuiltYet("Dot shifts"); }
-void doslur(int, int, int, int, bool, int, std::string&, int&, char, int&, float) { notBuiltYet("Slurs and ties"); }
-void dopsslur(int, int, int, int, bool, int, std::string&, int&, char, int&, float) {
-    notBuiltYet("Slurs and ties");
-}
-void endslur(bool, bool, int, int, int, int, int, std::string&, int&, bool) { notBuiltYet("Slurs and ties"); }
-void dograce(int, int, std::string&, int&, int, int&, std::int32_t, bool, bool, int, int, std::int32_t, float) {
-    notBuiltYet("Grace notes");
-}
-void dodyn(int, int, int, int, bool, std::string&, int&) { notBuiltYet("Dynamics"); }
 
 }  // namespace zvk

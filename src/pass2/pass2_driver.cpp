@@ -12,6 +12,7 @@
 #include "common/records/beam_state.hpp"
 #include "common/records/constant_tables.hpp"
 #include "common/records/deferred_values.hpp"
+#include "common/records/hairpin_state.hpp"
 #include "common/records/inbuff.hpp"
 #include "common/records/midi_store.hpp"
 #include "common/records/note_side_lists.hpp"
@@ -69,6 +70,7 @@ void resetWriterRecords() {
     barwork = Barwork{};
     comas2 = Comas2{};
     comsln = Comsln{};
+    comhairpin = Comhairpin{};
 }
 
 namespace {
