@@ -71,6 +71,19 @@ protected:
         for (const auto& r : bodyFile.records()) s += r + "\n";
         return s + line.substr(0, static_cast<std::size_t>(len));
     }
+    // The same without the line ends the accumulator made ("%" and a new record).
+    std::string joined() const {
+        std::string s = written();
+        for (std::size_t at; (at = s.find("%\n")) != std::string::npos;) s.erase(at, 2);
+        return s;
+    }
+    // Empties the line and the body for the next call.
+    void restart() {
+        line.clear();
+        len = 0;
+        bodyFile.open();
+    }
+    bool startsWith(const std::string& prefix) const { return joined().rfind(prefix, 0) == 0; }
     Harness h;
     std::string line;
     int len = 0;
