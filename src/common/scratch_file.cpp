@@ -23,6 +23,10 @@ void ScratchFile::write(const std::string& record) {
     ++pos_;
 }
 
+void ScratchFile::rewrite(std::size_t index, const std::string& record) {
+    if (index < records_.size()) records_[index] = record;
+}
+
 void ScratchFile::backspace() {
     if (pos_ > 0) --pos_;
 }

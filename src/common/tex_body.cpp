@@ -97,6 +97,15 @@ void texWriteMarked(std::string_view line, const std::vector<int>& askcols, bool
     if (comlast.texout == 1) writeRecord(line, askcols, hardsp);
 }
 
+void texRewrite(std::size_t index, std::string_view line) {
+    if (comlast.texout != 1 || index >= bodyFile.records().size()) return;
+    BodyLineMarks m = followRewrite(index, line);
+    bodyFile.rewrite(index, std::string(line));
+    if (m.askcols.empty() && !m.hardsp) return;
+    m.text = std::string(line);
+    marks().lines[index] = std::move(m);
+}
+
 const BodyLineMarks* bodyMarksAt(std::size_t index) {
     const auto& lines = marks().lines;
     const auto it = lines.find(index);

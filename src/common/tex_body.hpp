@@ -28,6 +28,10 @@ void texWriteEveryPass(std::string_view line);
 // A mark whose placeholder text is not at its place is not kept.
 void texWriteMarked(std::string_view line, const std::vector<int>& askcols, bool hardsp);
 
+// Rewrites body record `index` (from 0) in place while TeX is written (a
+// back-patch); the records after it stay. Marks of its placeholders follow
+// the change as for any rewritten record.
+void texRewrite(std::size_t index, std::string_view line);
 // The placeholder marks of body record `index` (from 0), or nullptr when
 // the record holds none of the writers' placeholders. Marks of an earlier
 // opening of the body, or of a record since replaced, are not returned.

@@ -9,6 +9,7 @@
 #include "common/capacities.hpp"
 #include "common/console.hpp"
 #include "common/records/constant_tables.hpp"
+#include "common/records/hairpin_state.hpp"
 #include "common/records/inbuff.hpp"
 #include "common/records/macro_state.hpp"
 #include "common/records/midi_store.hpp"
@@ -189,6 +190,7 @@ void resetAllRecords() {
     cblock = Cblock{};
     compage = Compage{};
     comdyn = Comdyn{};
+    comhairpin = Comhairpin{};
     combmh = Combmh{};
     spfacs = Spfacs{};
     comtitl = Comtitl{};

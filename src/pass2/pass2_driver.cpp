@@ -14,6 +14,7 @@
 #include "common/records/beam_state.hpp"
 #include "common/records/constant_tables.hpp"
 #include "common/records/deferred_values.hpp"
+#include "common/records/hairpin_state.hpp"
 #include "common/records/inbuff.hpp"
 #include "common/records/midi_store.hpp"
 #include "common/records/note_side_lists.hpp"
@@ -73,6 +74,7 @@ void resetWriterRecords() {
     comsln = Comsln{};
     comas1 = Comas1{};
     barcall = BarCall{};
+    comhairpin = Comhairpin{};
 }
 
 namespace {

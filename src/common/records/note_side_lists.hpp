@@ -86,6 +86,7 @@ struct Comgrace {
     Table<int, 1, kGraceGroups, "islurgr"> islurgr;    // 1: slurred to the main note
     Table<int, 1, kGraceGroups, "islashgr"> islashgr;  // 1: slashed
     Table<float, 1, kGraceGroups, "xspgr"> xspgr;      // extra space before it, note-head widths
+    float xaftgr = 0.0f;  // room taken by the beamed after-grace group being written, points
     Table<int, 1, kGraceNotes, "levgr"> levgr;         // level of grace note i
     Table<int, 1, kGraceNotes, "naccgr"> naccgr;       // its accidental: 1 flat, 2 sharp, 3 natural, +4 double
     int lsegno = 0;  // height typed after a segno

@@ -105,7 +105,7 @@ struct Comslur {
     float pscurv = 0.0f;   // default curvature step of PostScript slurs, -1.0 .. 3.0
     int ipsadjset = 0;     // 1: the PostScript slur adjustment line has been written in this pass
     int isluruse = 0;      // bit k set while slur slot k (0..11) is in use
-    int islurno = 0;       // slot of the slur being started or ended
+    int islurno = 0;       // slot of the slur or tie being started or ended
 };
 
 // The write guard of the TeX body and the large-interstaff switch.
