@@ -234,7 +234,6 @@ void writeSegment(int iseg, int ninstr, BarArrays& bar, ClefTable& clefsymq) {
     midBarLines(iseg, bar);
     comnsp.iendsp = 0;
     barcall.iseg = iseg;
-    const float tol = comtol.comptol;
     for (int iv = 1; iv <= all.nstaves; ++iv) {
         for (int k = 1; k <= commvl.nvmx(iv); ++k) {
             const int ivx = commvl.ivmx(iv, k);
@@ -271,7 +270,6 @@ void writeSegment(int iseg, int ninstr, BarArrays& bar, ClefTable& clefsymq) {
             if (iseg == comnsp.nsegbar) endOfBarVoice(ivx, iv, k, bar);
         }
     }
-    (void)tol;
     add(bs("en"));
     flushTexLine(barcall.texlineq, barcall.lentexln);
 }

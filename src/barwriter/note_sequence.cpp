@@ -144,7 +144,6 @@ void afterGraceRoom(int ivx, int ip, int j, const BarArrays& bar) {
 }  // namespace
 
 void placeRest(int ivx, int iv, int k, int ip, float tnow) {
-    const float tol = comtol.comptol;
     // 1. The neighbour note.
     int nb = 0;
     if (!flagOn(all.iornflg(ivx, ip), field::lrestbk)) {
@@ -204,7 +203,6 @@ void placeRest(int ivx, int iv, int k, int ip, float tnow) {
         p = std::max(a, b);
         if (p % 2 != 0 && p + tt <= 9) --p;
     }
-    (void)tol;
     all.levnote(ivx, ip) = p + 100;
 }
 
