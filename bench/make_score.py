@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes a valid two-staff score of a given size: make_score.py FRACTION [OUT] (FRACTION 1 = the largest legal input).
+"""Writes a valid two-staff score of a given size: make_score.py FRACTION [OUT] (FRACTION 1 = the largest legal input),
+or make_score.py --bars N [OUT] for a score of N bars (8 bars a system).
 
 The score holds notes of every duration, beams, chords, accidentals, slurs, ties and dynamics, one meter change and
 one key change, on several pages. It grows block by block (one bar of both staves a block) until the next block would
@@ -15,19 +16,21 @@ MAX_SYSTEMS = 127
 MAX_PAGES = 40
 
 # One bar of 4/4 for each staff: (treble, bass).
+# One bar of 4/4 for each staff: (treble, bass). Each bar ends on the pitch it
+# started from, so the running pitch of the relative notation stays in place.
 BARS_44 = [
-    ("c8 d e f g a b c /", "c2 g2 /"),
-    ("( c4s d e f ) /", "c4 g c g /"),
-    ("c16 d e f g a b c d4 e4 /", "c8 g c g c4 g4 /"),
-    ("c4 ze zg d4 Dp e2 /", "c0 /"),
-    ("{ c2 } c2 /", "c2 Dff g2 /"),
-    ("r4 c8 d e f g4 /", "c1 d e f g a b c c2 /"),
-    ("c32 d e f g a b c c4 d2 /", "r2 c4f g4 /"),
-    ("g4 zb zd e8 f g4 a4 /", "( c4 d e f ) /"),
+    ("c8 d e f g f e d /", "c2 g2 /"),
+    ("( c4s d e d ) /", "c4 g c g /"),
+    ("c16 d e f g f e d c4 c4 /", "c8 g c g c4 g4 /"),
+    ("c4 ze zg d4 Dp c2 /", "c0 /"),
+    ("{ c2 } c2 /", "c2 Dff c2 /"),
+    ("r4 c8 d e d c4 /", "c1 d e f g f e d c2 /"),
+    ("c32 d e f g f e d c4 c2 /", "r2 c4f c4 /"),
+    ("c4 ze zg e8 d c4 c4 /", "( c4 d e d ) /"),
 ]
 BARS_34 = [
-    ("c8 d e f g a /", "c4 g c /"),
-    ("c4 d e /", "c2 g4 /"),
+    ("c8 d e d c c /", "c4 g c /"),
+    ("c4 d c /", "c2 c4 /"),
 ]
 
 
@@ -74,11 +77,17 @@ def score(fraction):
 
 
 def main():
-    fraction = float(sys.argv[1]) if len(sys.argv) > 1 else 1.0
-    lines = score(fraction)
+    args = sys.argv[1:]
+    if args[:1] == ["--bars"]:
+        bars = int(args[1])
+        lines = header(bars) + [line for block in blocks(bars) for line in block]
+        args = args[2:]
+    else:
+        lines = score(float(args[0]) if args else 1.0)
+        args = args[1:]
     text = "\n".join(lines) + "\n"
-    if len(sys.argv) > 2:
-        with open(sys.argv[2], "w") as out:
+    if args:
+        with open(args[0], "w") as out:
             out.write(text)
     else:
         sys.stdout.write(text)

@@ -8,7 +8,8 @@ namespace zvk {
 
 void make2bar(int ninstr, BarArrays& bar, ClefTable& clefsymq);
 
-// Until the bar writer is built, a test may stand in for it.
+// A test of the driver may stand in for the bar writer (nullptr: the bar
+// writer itself).
 using BarWriter = void (*)(int ninstr, BarArrays& bar, ClefTable& clefsymq);
 void setBarWriterForTests(BarWriter writer);
 

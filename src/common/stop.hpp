@@ -16,8 +16,4 @@ struct RunStop {
 // failure; a failure never ends with status 0, so this is status 1 as well.
 [[noreturn]] void stopAfterFailure();
 
-// Ends the run where the input needs a writer this build does not have yet:
-// "<what> are not built yet: no TeX file is written" on console and log.
-[[noreturn]] void notBuiltYet(const char* what);
-
 }  // namespace zvk
