@@ -439,7 +439,7 @@ void writeNote() {
         if (!chord && flagOn(pos, field::lheadlu)) iaccsh -= 20;
         std::string accq;
         int lacc = 0;
-        doacc(iaccsh, fieldValue(acc, field::iaccdy32), accq, lacc, all.iaccflg(ivx, ip), all.levnote(ivx, ip),
+        doacc(iaccsh, getField(acc, field::iaccdy32), accq, lacc, all.iaccflg(ivx, ip), all.levnote(ivx, ip),
               ncmid(iv, ip), flagOn(rest, field::lcaut));
         addText(accq, lacc);
     }
