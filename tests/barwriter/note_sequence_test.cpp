@@ -93,6 +93,24 @@ TEST_F(OneNote, AThirteenthSlurStops) {
     EXPECT_EQ(h.log(), "\nYou defined the thirteenth slur, one too many!\n");
 }
 
+// The accidental macro takes the vertical shift field as stored (0: none, else
+// the shift plus 32): a sharp without a shift stands at the note's own level.
+TEST_F(OneNote, AnAccidentalWithoutVerticalShiftStandsAtTheNote) {
+    for (auto [dy32, want] : {std::pair{0, std::string("\\sh c\\qu c")}, std::pair{33, std::string("\\sh d\\qu c")},
+                              std::pair{30, std::string("\\sh a\\qu c")}}) {
+        SetUp();
+        clearFlag(all.marknote(1, 1), field::lgrace);
+        clearFlag(all.iornflg(1, 1), field::lgrslur);
+        clearFlag(all.iposbm(1, 1), field::laftgrw);
+        comgrace.ngrgrp = 0;
+        all.iaccflg(1, 1) = 0;
+        setField(all.iaccflg(1, 1), field::iaccnt, 2);
+        setField(all.iaccflg(1, 1), field::iaccdy32, dy32);
+        writeNote();
+        EXPECT_NE(barcall.texlineq.find(want), std::string::npos) << dy32 << ": " << barcall.texlineq;
+    }
+}
+
 // Rest placement in a two-line staff: line 1 is voice 1, line 2 voice 2.
 class TwoLines : public ::testing::Test {
 protected:
