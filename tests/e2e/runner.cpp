@@ -4,6 +4,8 @@
 // results (expected/): "status", "console", and any file the run leaves in
 // its directory, compared byte for byte. An expected name ending in ".dump"
 // is compared with a readable dump of the binary file without that ending.
+// Every ".mid" a case leaves must also be taken by three independent MIDI
+// readers (mido, mftext, midicsv with csvmidi), each skipped when absent.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -61,6 +63,44 @@ std::string hexDump(const std::string& bytes) {
     return out.str();
 }
 
+int runQuiet(const std::string& command) {
+    const int raw = std::system((command + " >/dev/null 2>&1").c_str());
+    return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+bool haveMido() {
+    static const bool have =
+        fs::exists("/usr/bin/python3") && runQuiet("/usr/bin/python3 -c 'import mido'") == 0;
+    return have;
+}
+
+// mido parses every track and finds each ended by end-of-track; mftext
+// dumps the file; midicsv and csvmidi -x (no running status) give the same
+// bytes back.
+void checkMidiReaders(const fs::path& file, const fs::path& scratch) {
+    const std::string f = quote(file.string());
+    if (haveMido()) {
+        EXPECT_EQ(runQuiet("/usr/bin/python3 -c \"import sys, mido; m = mido.MidiFile(sys.argv[1]); "
+                           "assert m.type == 1 and len(m.tracks) > 0; "
+                           "assert all(len(t) > 0 and t[-1].type == 'end_of_track' for t in m.tracks)\" " + f),
+                  0)
+            << "mido refuses " << file;
+    }
+    if (fs::exists("/usr/bin/mftext")) {
+        EXPECT_EQ(runQuiet("/usr/bin/mftext " + f), 0) << "mftext refuses " << file;
+    }
+    if (fs::exists("/usr/bin/midicsv") && fs::exists("/usr/bin/csvmidi")) {
+        const fs::path csv = scratch / ".midi.csv";
+        const fs::path back = scratch / ".midi-back.mid";
+        EXPECT_EQ(runQuiet("/usr/bin/midicsv " + f + " " + quote(csv.string())), 0) << "midicsv refuses " << file;
+        EXPECT_EQ(runQuiet("/usr/bin/csvmidi -x " + quote(csv.string()) + " " + quote(back.string())), 0)
+            << "csvmidi refuses the text of " << file;
+        EXPECT_EQ(readFile(back), readFile(file)) << "midicsv and csvmidi change " << file;
+        fs::remove(csv);
+        fs::remove(back);
+    }
+}
+
 std::vector<std::string> caseNames() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(ZVK_CASES_DIR))
@@ -109,6 +149,8 @@ TEST_P(EndToEnd, MatchesExpected) {
         }
         EXPECT_EQ(want, got) << "in " << name;
     }
+    for (const auto& entry : fs::directory_iterator(work))
+        if (entry.path().extension() == ".mid") checkMidiReaders(entry.path(), work);
     for (const std::string& name : readLines(caseDir / "absent"))
         EXPECT_FALSE(fs::exists(work / name)) << name << " should not be written";
     fs::remove_all(work);
