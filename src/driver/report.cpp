@@ -24,6 +24,8 @@ void outbar(int ibardisp, int& ncolcons) {
     logWrite(item);
 }
 
+int firstPassBar() { return c1omnotes.ibarcnt + a1ll.nbarblk - c1omnotes.ibaroff1 + 1; }
+
 void outMultibarRest(int first, int last, int& ncolcons) {
     const std::string text = "\n Multibar rest, bars" + fmtInt(first, 4) + "-" + fmtInt(last, 4) + "\n";
     logWrite(text);

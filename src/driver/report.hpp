@@ -11,6 +11,9 @@ namespace zvk {
 // first when the item would pass column 79.
 void outbar(int ibardisp, int& ncolcons);
 
+// The bar the first pass is scanning, as its error reports show it.
+int firstPassBar();
+
 // The progress line of a multibar rest, on a line of its own on console and
 // log; the next progress item starts a new line.
 void outMultibarRest(int first, int last, int& ncolcons);

@@ -17,7 +17,7 @@
 #include "driver/report.hpp"
 #include "midi/midi_commands.hpp"
 #include "pass1/bar_measure.hpp"
-#include "pass1/meter_fields.hpp"
+#include "driver/meter_fields.hpp"
 #include "pass1/piece_layout.hpp"
 #include "pass1/scan_block.hpp"
 #include "pass1/scan_frame_commands.hpp"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "reader/per_note_store.hpp"
+#include "driver/note_fields.hpp"
 
 namespace zvk {
 

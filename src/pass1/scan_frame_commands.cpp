@@ -14,7 +14,7 @@
 #include "common/stop.hpp"
 #include "driver/number_readers.hpp"
 #include "driver/report.hpp"
-#include "pass1/meter_fields.hpp"
+#include "driver/meter_fields.hpp"
 #include "pass1/scan_support.hpp"
 
 namespace zvk {

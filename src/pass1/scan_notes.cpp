@@ -8,7 +8,7 @@
 #include "common/format.hpp"
 #include "common/records/pass1_state.hpp"
 #include "driver/number_readers.hpp"
-#include "pass1/meter_fields.hpp"
+#include "driver/meter_fields.hpp"
 #include "pass1/scan_chord_shifts.hpp"
 #include "pass1/scan_list_limits.hpp"
 #include "pass1/scan_support.hpp"

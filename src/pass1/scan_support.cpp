@@ -16,7 +16,7 @@ float scanNumber(char& after) {
     return value;
 }
 
-int scanBar() { return c1omnotes.ibarcnt + a1ll.nbarblk - c1omnotes.ibaroff1 + 1; }
+int scanBar() { return firstPassBar(); }
 
 void scanErrorOn(const Line& line, int icolumn, std::string_view message) {
     errmsg(line, icolumn, scanBar(), message);

@@ -21,7 +21,7 @@
 #include "pass1/scan_ornaments.hpp"
 #include "pass1/scan_support.hpp"
 #include "pass1/scan_user_shift.hpp"
-#include "reader/per_note_store.hpp"
+#include "driver/note_fields.hpp"
 
 namespace zvk {
 

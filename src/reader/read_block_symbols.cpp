@@ -17,7 +17,7 @@
 #include "common/stop.hpp"
 #include "driver/line_buffer.hpp"
 #include "midi/midi_events.hpp"
-#include "pass1/meter_fields.hpp"
+#include "driver/meter_fields.hpp"
 #include "reader/note_primitives.hpp"
 #include "reader/per_note_store.hpp"
 #include "reader/reader_cursor.hpp"

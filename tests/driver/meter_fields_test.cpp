@@ -1,5 +1,5 @@
 // Note-length codes and the meter fields after "m".
-#include "pass1/meter_fields.hpp"
+#include "driver/meter_fields.hpp"
 
 #include <gtest/gtest.h>
 

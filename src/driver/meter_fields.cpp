@@ -1,16 +1,24 @@
 // Note-length codes and meter fields.
-#include "pass1/meter_fields.hpp"
+#include "driver/meter_fields.hpp"
 
 #include <string>
+#include <string_view>
 
 #include "common/console.hpp"
 #include "common/format.hpp"
 #include "common/stop.hpp"
-#include "pass1/scan_support.hpp"
+#include "driver/report.hpp"
 
 namespace zvk {
 
 namespace {
+
+// A meter field that is not a meter: the report at its column with the first
+// pass's bar, and the end of the run (the second pass reads only checked input).
+[[noreturn]] void meterError(const Line& line, int icolumn, std::string_view message) {
+    errmsg(line, icolumn, firstPassBar(), message);
+    stop1();
+}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -23,17 +31,17 @@ char nextOf(const Line& line, int& icolumn) {
 // An integer field of columns a..b: an optional "-" (when allowed) and at
 // least one digit, nothing else.
 int fieldValue(const Line& line, int a, int b, bool signAllowed) {
-    if (b < a) scanErrorOn(line, a, "Meter field is empty here!");
+    if (b < a) meterError(line, a, "Meter field is empty here!");
     int c = a;
     bool negative = false;
     if (signAllowed && line(c) == '-') {
         negative = true;
         ++c;
     }
-    if (c > b) scanErrorOn(line, c, "Meter field must hold digits here!");
+    if (c > b) meterError(line, c, "Meter field must hold digits here!");
     int value = 0;
     for (; c <= b; ++c) {
-        if (!isDigit(line(c))) scanErrorOn(line, c, "Meter field must hold digits here!");
+        if (!isDigit(line(c))) meterError(line, c, "Meter field must hold digits here!");
         value = value * 10 + (line(c) - '0');
     }
     return negative ? -value : value;
@@ -54,7 +62,7 @@ void readSlashForm(const Line& line, int& icolumn, int& meternum, int& meterden)
         for (int k = slash + 1; k <= slash + 3 && end == 0; ++k)
             if (line(k) == ' ') end = k;
     }
-    if (end == 0) scanErrorOn(line, slash + 3, "Meter denominator must end with \"/\" or a blank!");
+    if (end == 0) meterError(line, slash + 3, "Meter denominator must end with \"/\" or a blank!");
     meterden = fieldValue(line, slash + 1, end - 1, false);
     icolumn = end;
 }
@@ -66,15 +74,15 @@ int compactField(const Line& line, int& icolumn, bool numerator) {
     if (ch == 'o') return 1;
     if (ch == '-' && numerator) {
         const char x = nextOf(line, icolumn);
-        if (!isDigit(x)) scanErrorOn(line, icolumn, "Expected a digit after \"-\" in the meter!");
+        if (!isDigit(x)) meterError(line, icolumn, "Expected a digit after \"-\" in the meter!");
         return -(x - '0');
     }
     if (ch == '1') {
         const char x = nextOf(line, icolumn);
-        if (!isDigit(x)) scanErrorOn(line, icolumn, "Expected a digit after \"1\" in the meter!");
+        if (!isDigit(x)) meterError(line, icolumn, "Expected a digit after \"1\" in the meter!");
         return 10 + (x - '0');
     }
-    if (!isDigit(ch)) scanErrorOn(line, icolumn, "Meter field must hold digits here!");
+    if (!isDigit(ch)) meterError(line, icolumn, "Meter field must hold digits here!");
     return ch - '0';
 }
 
@@ -128,8 +136,8 @@ void readmeter(Line& srclineq, int& icolumn, int& meternum, int& meterden) {
 }
 
 void checkTimingNumerator(const Line& srclineq, int icolumn, int meternum) {
-    if (meternum == 0) scanErrorOn(srclineq, icolumn, "Digit 0 not allowed here!");
-    if (meternum < 0) scanErrorOn(srclineq, icolumn, "The meter's numerator must be at least 1!");
+    if (meternum == 0) meterError(srclineq, icolumn, "Digit 0 not allowed here!");
+    if (meternum < 0) meterError(srclineq, icolumn, "The meter's numerator must be at least 1!");
 }
 
 }  // namespace zvk
