@@ -86,17 +86,7 @@ void writeStart(int i, const SlurNote& n, bool merged, std::string& texlineq, in
 }
 
 void writeEnd(int i, const SlurNote& n, bool& merged, std::string& texlineq, int& lentexln, int& levslurtop) {
-    const std::int32_t w1 = all.islrec1(i);
-    const std::int32_t w2 = all.islrec2(i);
-    const std::int32_t w3 = all.islrec3(i);
-    const int id = getField(w1, field::islid);
-    int dy = fieldValue(w2, field::isldy32);
-    int dx = fieldValue(w2, field::isldx64);
-    int lev = getField(w2, field::isllev);
-    const int j = matchingStart(i);
-    const int slot = getField(all.islrec1(j), field::islslot);
-    comslur.islurno = slot;
-    const char side = flagOn(all.islrec1(j), field::lslup) ? 'u' : 'd';
+    auto [w1, w2, w3, id, dy, dx, lev, j, slot, side] = readSlurEnd(i);
     if (lev < 3 || lev > kRestLevel) lev = getField(all.islrec2(j), field::isllev);
 
     const std::int32_t s3 = all.islrec3(j);

@@ -129,6 +129,22 @@ int takeSlot() {
     return comslur.islurno;
 }
 
+SlurEnd readSlurEnd(int i) {
+    SlurEnd e{};
+    e.w1 = all.islrec1(i);
+    e.w2 = all.islrec2(i);
+    e.w3 = all.islrec3(i);
+    e.id = getField(e.w1, field::islid);
+    e.dy = fieldValue(e.w2, field::isldy32);
+    e.dx = fieldValue(e.w2, field::isldx64);
+    e.lev = getField(e.w2, field::isllev);
+    e.j = matchingStart(i);
+    e.slot = getField(all.islrec1(e.j), field::islslot);
+    comslur.islurno = e.slot;
+    e.side = flagOn(all.islrec1(e.j), field::lslup) ? 'u' : 'd';
+    return e;
+}
+
 int matchingStart(int i) {
     const std::int32_t e = all.islrec1(i);
     for (int j = i - 1; j >= 1; --j) {

@@ -59,6 +59,22 @@ int takeSlot();
 // line and id; none ends the run.
 int matchingStart(int i);
 
+// End record i and the start j it closes: the record's words, its id,
+// offsets and level, the start's slot (now comslur.islurno) and side.
+struct SlurEnd {
+    std::int32_t w1;
+    std::int32_t w2;
+    std::int32_t w3;
+    int id;
+    int dy;
+    int dx;
+    int lev;
+    int j;
+    int slot;
+    char side;
+};
+SlurEnd readSlurEnd(int i);
+
 // Offset field "{x}" of dx tenths ("" when dx is 0).
 std::string offsetText(int dx);
 

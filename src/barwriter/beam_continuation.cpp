@@ -76,17 +76,6 @@ void notexWithDuration(int dur, std::string& notexq, int& lnote, bool restore) {
 
 int durationOf(int m) { return 1 << (4 - m); }
 
-// The level of the note head, moved with a chord's shifted head.
-int headLevel(int ivx, int ip) {
-    const std::int32_t acc = all.iaccflg(ivx, ip);
-    int level = all.levnote(ivx, ip);
-    if (flagOn(acc, field::lheadrx)) {
-        --level;
-    } else if (flagOn(acc, field::lheadlx)) {
-        ++level;
-    }
-    return level;
-}
 
 // A member of an xtuplet drawn without beam lines, as an ordinary note with
 // the group's stem side.

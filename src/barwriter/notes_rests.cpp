@@ -178,10 +178,7 @@ std::string noteText(int ip, int level, int levmid, char stem) {
 
 void notePoiUsed() { compoi.ipoiused = 1; }
 
-void notex(std::string& notexq, int& lnote) {
-    const int ivx = commvl.ivx;
-    const int iv = all.iv;
-    const int ip = all.ippos(all.jposcur);
+int headLevel(int ivx, int ip) {
     const std::int32_t acc = all.iaccflg(ivx, ip);
     int level = all.levnote(ivx, ip);
     if (flagOn(acc, field::lheadrx)) {
@@ -189,6 +186,14 @@ void notex(std::string& notexq, int& lnote) {
     } else if (flagOn(acc, field::lheadlx)) {
         ++level;
     }
+    return level;
+}
+
+void notex(std::string& notexq, int& lnote) {
+    const int ivx = commvl.ivx;
+    const int iv = all.iv;
+    const int ip = all.ippos(all.jposcur);
+    const int level = headLevel(ivx, ip);
     if (flagOn(all.irestflg(ivx, ip), field::lrest)) {
         notexq = restText(ip, level);
     } else {

@@ -18,4 +18,8 @@ void notex(std::string& notexq, int& lnote);
 // Records that a dotted short-note macro was written (ipoiused of compoi).
 void notePoiUsed();
 
+// The level of note ip of voice ivx as its head is drawn: one lower or higher
+// when a chord's second moved the head right or left.
+int headLevel(int ivx, int ip);
+
 }  // namespace zvk
