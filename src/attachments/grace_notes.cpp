@@ -4,6 +4,8 @@
 #include <string>
 
 #include "attachments/grace.hpp"
+
+#include "attachments/chords.hpp"
 #include "attachments/slur_common.hpp"
 #include "barwriter/tex_line.hpp"
 #include "common/console.hpp"
@@ -43,14 +45,10 @@ int staffOfVoice(int ivx) {
 
 // Name of an accidental code in the accidental macros: fl, sh, na, dfl, dsh.
 std::string accidentalName(int code) {
-    switch (code) {
-        case 1: return "fl";
-        case 2: return "sh";
-        case 3: return "na";
-        case 5: return "dfl";
-        case 6: return "dsh";
-        default: consoleLine("bad accidental: " + fmtNum(code)); return "";
-    }
+    std::string name;
+    int len = 0;
+    accsym(code, name, len);
+    return name;
 }
 
 std::string padded(const std::string& p) { return p.size() == 1 ? " " + p : p; }

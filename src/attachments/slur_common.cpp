@@ -1,6 +1,8 @@
 // Steps that the font and PostScript slur writers share.
 #include "attachments/slur_common.hpp"
 
+#include "attachments/ornaments.hpp"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -38,19 +40,7 @@ std::string pitchText(int level, int levmid) {
     return pitchq.substr(0, static_cast<std::size_t>(lenpitch));
 }
 
-int oneDecimalWidth(float x) {
-    const float a = std::fabs(x);
-    if (a < 0.001f) return 2;
-    const float tenth = std::floor(a * 10.0f + 0.5f) / 10.0f;
-    int w = 2;
-    if (tenth >= 1.0f) {
-        w = truncInt(static_cast<float>(std::log10(static_cast<double>(1000.0f * tenth + 0.001f))), "a field width");
-    }
-    if (x < 0.0f && tenth != 0.0f) ++w;
-    return w;
-}
-
-std::string oneDecimalText(float x) { return fmtTexFixed(x, oneDecimalWidth(x), 1); }
+std::string oneDecimalText(float x) { return fmtTexFixed(x, lfmt1(x), 1); }
 
 SlurNote slurNote(int levnote, int inote, int iv, int kvinst, bool lbmopen, int levmid, char ulbeam, float durpos) {
     SlurNote n;

@@ -12,8 +12,6 @@ std::string slurNumberText(int slot);
 // The pitch text of a level against a middle line (moves the running octave).
 std::string pitchText(int level, int levmid);
 
-// Width of a one-decimal field that x fills exactly (".5", "-1.5", "12.5").
-int oneDecimalWidth(float x);
 // x with one decimal in exactly that width.
 std::string oneDecimalText(float x);
 
