@@ -1,7 +1,14 @@
 // The resolution of a system's deferred amounts and hard spaces with its stretch, and the equal-spacing marks.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "common/format.hpp"
 #include "common/records/deferred_values.hpp"
+#include "common/records/note_side_lists.hpp"
+#include "common/records/per_note_store.hpp"
+#include "common/records/score_layout.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/records/scratch_units.hpp"
 #include "common/records/system_sums.hpp"
@@ -68,6 +75,49 @@ TEST(SystemBreaks, EqualSpacingMarksByPlaceOnThePage) {
             EXPECT_EQ(records[0], c.mark);
         }
     }
+}
+
+// The second system of a page starts at bar 10 of a one-staff piece in
+// treble clef, with an upward slur open in the top staff that reached level
+// 44; the body lines of the line break.
+std::vector<std::string> breakWithOpenSlur(int key) {
+    Harness h;
+    bodyFile.open();
+    comlast.texout = 1;
+    all.nstaves = 1;
+    all.msizept = 20;
+    commvl.nvmx(1) = 1;
+    commvl.ivmx(1, 1) = 1;
+    comcc.nclefch(1) = 1;
+    comcc.levmidch(1, 1) = 35;
+    comtop.keynow = key;
+    comtop.pagewid = 524.0f;
+    comsln.ibnraise = 3;
+    comsln.levupsl = 44;
+    comask.aftrule = 1.0f;
+    all.isyscnt = 1;
+    drv.nbarsys = 9;
+    drv.elsys = 100.0f;
+    drv.ibartot = 10;
+    drv.isyspage = 1;
+    drv.npages = 1;
+    comnotes.ipage = 1;
+    comnotes.nsyspg(1) = 3;
+    handoverFile.open();
+    handoverFile.write(fmtInt(1, 5) + fmtExp(20.0f, 12, 3) + fmtExp(1.0f, 12, 3) + fmtExp(0.0f, 12, 3) +
+                       fmtExp(0.0f, 12, 3) + fmtExp(1.0f, 12, 3));
+    handoverFile.rewind();
+    StretchTable stretchsys;
+    startSystem(stretchsys);
+    return bodyFile.records();
+}
+
+TEST(SystemBreaks, BarNumberRaisedOverAnOpenUpwardSlur) {
+    // 44 - (35 + 3 + 1) = 5 internotes more, for the break only.
+    EXPECT_EQ(breakWithOpenSlur(1), (std::vector<std::string>{"\\def\\raisebarno{8.5\\internote}%", "\\alaligne",
+                                                            "\\def\\raisebarno{3.5\\internote}%"}));
+    // Three sharps take more room than the two digits of the bar number.
+    EXPECT_EQ(breakWithOpenSlur(3), (std::vector<std::string>{"\\alaligne"}));
 }
 
 }  // namespace
