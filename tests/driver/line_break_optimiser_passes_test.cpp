@@ -11,6 +11,7 @@
 #include "common/records/scratch_units.hpp"
 #include "common/scratch_file.hpp"
 #include "driver/line_break_optimiser.hpp"
+#include "driver/optimiser_run.hpp"
 #include "driver/run_driver.hpp"
 #include "support/harness.hpp"
 
@@ -154,16 +155,8 @@ TEST(LineBreakOptimiserPasses, FinalTexEqualsANormalRunOfTheSameDivision) {
         inc << "Ae\n";
     }
     h.load(dressedScore(h.dir().string()));
-    OptimiserRun run;
-    run.jobnameq = "song";
-    run.lenjob = 4;
-    bool isfirst = true;
-    ASSERT_EQ(stopStatus([&] {
-                  zvka(run.jobnameq, run.lenjob, isfirst, run.nsyst, run.nbarpsys, run.isoptim);
-                  optimiseLineBreaks(run);
-              }),
-              -1)
-        << h.console();
+    OptimiserRun run = optimisingRun(h);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const std::string optimised = readTex(h.dir());
     ASSERT_FALSE(optimised.empty());
     EXPECT_NE(optimised.find("A Title"), std::string::npos);

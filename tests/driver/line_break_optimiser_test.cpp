@@ -6,6 +6,7 @@
 
 #include "common/records/pass1_state.hpp"
 #include "driver/line_break_optimiser.hpp"
+#include "driver/optimiser_run.hpp"
 #include "driver/run_driver.hpp"
 #include "pass2/pass2_run.hpp"
 #include "support/harness.hpp"
@@ -59,21 +60,6 @@ TEST(LineBreakOptimiser, BarCountsInRowsOfTwenty) {
     EXPECT_EQ(h.log(), rows);
 }
 
-// The first pass over the loaded score, then the optimiser.
-OptimiserRun optimisingRun(SecondPassRun& loaded) {
-    OptimiserRun run;
-    run.jobnameq = "song";
-    run.lenjob = 4;
-    bool isfirst = true;
-    EXPECT_EQ(stopStatus([&] {
-                  zvka(run.jobnameq, run.lenjob, isfirst, run.nsyst, run.nbarpsys, run.isoptim);
-                  optimiseLineBreaks(run);
-              }),
-              -1)
-        << loaded.h.console();
-    return run;
-}
-
 std::string tenBars(const std::string& dir) {
     return "1 1 4 4 4 4 0 0 1 3 20 0\nPiano\nt\n" + dir + "/\n"
            "c4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f /\n"
@@ -83,7 +69,7 @@ std::string tenBars(const std::string& dir) {
 TEST(LineBreakOptimiser, FinalTexIsTheWritingPassOfTheFinalDivision) {
     SecondPassRun first;  // the stand-in bar writer marks each bar
     first.h.load(tenBars(first.h.dir().string()));
-    OptimiserRun run = optimisingRun(first);
+    OptimiserRun run = optimisingRun(first.h);
     const std::string optimised = first.tex();
     const std::string console = first.h.console();
     EXPECT_EQ(console.find(" Starting second ZVK pass"), std::string::npos);
@@ -122,7 +108,7 @@ TEST(LineBreakOptimiser, TrialsNeverMoveAForcedBreak) {
     first.h.load("1 1 4 4 4 4 0 0 1 3 20 0\nPiano\nt\n" + first.h.dir().string() +
                  "/\nc4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d e f /\n"
                  "L3 c4 d e f | c4 d e f | c4 d e f | c4 d e f /\n");
-    OptimiserRun run = optimisingRun(first);
+    OptimiserRun run = optimisingRun(first.h);
     EXPECT_EQ(run.nbarpsys(1) + run.nbarpsys(2), 6) << first.h.console();
     EXPECT_EQ(first.h.console().find(" Improved with iup,idown,devnorm: 2 3 "), std::string::npos);
 }
@@ -130,7 +116,7 @@ TEST(LineBreakOptimiser, TrialsNeverMoveAForcedBreak) {
 TEST(LineBreakOptimiser, OnePieceSystemMakesNoTrial) {
     SecondPassRun first;
     first.h.load("1 1 4 4 4 4 0 0 1 1 20 0\nPiano\nt\n" + first.h.dir().string() + "/\nc0 | c4 d e f /\n");
-    OptimiserRun run = optimisingRun(first);
+    OptimiserRun run = optimisingRun(first.h);
     EXPECT_EQ(first.h.console(),
               " isysu= 1\n Optimum located, numit: 1,  ncalls: 1\n Final error: 0, initial error: 0\n"
               " Percentage improvement: 0\n Initial bars/system:\n       2\n Final bars/system:\n       2\n");
