@@ -164,6 +164,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(caseNames()),
                              return n;
                          });
 
+// Every example_<name> case runs a copy of examples/<name>.zvk: the copy
+// must stay byte-identical to the example, and every example must have its case.
+TEST(ExampleCopies, CaseInputsMatchTheExamples) {
+    const fs::path examples = fs::path(ZVK_CASES_DIR).parent_path().parent_path().parent_path() / "examples";
+    ASSERT_TRUE(fs::is_directory(examples)) << examples;
+    const std::string prefix = "example_";
+    int checked = 0;
+    for (const std::string& caseName : caseNames()) {
+        if (caseName.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string name = caseName.substr(prefix.size());
+        const fs::path copy = fs::path(ZVK_CASES_DIR) / caseName / "files" / (name + ".zvk");
+        const fs::path original = examples / (name + ".zvk");
+        ASSERT_TRUE(fs::exists(copy)) << copy << " is missing";
+        ASSERT_TRUE(fs::exists(original)) << original << " has no example";
+        EXPECT_EQ(readFile(original), readFile(copy)) << copy << " differs from " << original;
+        ++checked;
+    }
+    for (const auto& entry : fs::directory_iterator(examples))
+        if (entry.path().extension() == ".zvk")
+            EXPECT_TRUE(fs::is_directory(fs::path(ZVK_CASES_DIR) / (prefix + entry.path().stem().string())))
+                << entry.path() << " has no end-to-end case";
+    EXPECT_GT(checked, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
