@@ -2,6 +2,7 @@
 #include "barwriter/tex_line.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "common/records/pass2_state.hpp"
 #include "common/tex_body.hpp"
@@ -12,24 +13,35 @@ namespace {
 
 constexpr int kLineLimit = 72;  // a line is written before a piece would carry it past this column
 
-// The first n characters of the text, blank-padded when it is shorter.
-std::string leading(std::string_view text, int n) {
-    std::string s(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(n))));
-    s.resize(static_cast<std::size_t>(n), ' ');
-    return s;
+// Appends the first n characters of the text, blank-padded when it is shorter.
+void appendLeading(std::string& out, std::string_view text, int n) {
+    const std::size_t want = static_cast<std::size_t>(std::max(n, 0));
+    const std::size_t take = std::min(text.size(), want);
+    out.append(text.data(), take);
+    out.append(want - take, ' ');
 }
 
 // Writes the line's characters and "%" as one body record (while TeX is
 // written), with the placeholders noted for the line.
 void writeLine(const std::string& texlineq, int lentexln) {
     std::vector<int>& pending = pendingAskMarks();
-    texWriteMarked(leading(texlineq, lentexln) + "%", pending, false);
+    std::string record;
+    record.reserve(static_cast<std::size_t>(std::max(lentexln, 0)) + 1);
+    appendLeading(record, texlineq, lentexln);
+    record += '%';
+    texWriteMarked(record, pending, false);
     pending.clear();
 }
 
 }  // namespace
 
 void addstr(std::string_view addtextq, int nadd, std::string& texlineq, int& lentexln) {
+    const std::less<const char*> before;
+    if (!before(addtextq.data(), texlineq.data()) && before(addtextq.data(), texlineq.data() + texlineq.size())) {
+        const std::string copy(addtextq);  // a piece of the line itself: copied before the line changes
+        addstr(copy, nadd, texlineq, lentexln);
+        return;
+    }
     nadd = std::max(nadd, 0);
     if (lentexln + nadd > kLineLimit) {
         writeLine(texlineq, std::max(lentexln, 0));
@@ -39,10 +51,11 @@ void addstr(std::string_view addtextq, int nadd, std::string& texlineq, int& len
         // A new line: whatever was noted for an earlier one no longer applies.
         pendingAskMarks().clear();
         lentexln = 0;
-        texlineq = leading(addtextq, nadd);
+        texlineq.clear();
     } else {
-        texlineq = leading(texlineq, lentexln) + leading(addtextq, nadd);
+        texlineq.resize(static_cast<std::size_t>(lentexln), ' ');  // the line's characters so far, blank-padded
     }
+    appendLeading(texlineq, addtextq, nadd);
     lentexln += nadd;
 }
 

@@ -31,7 +31,13 @@ bool fitsInt(float value) {
 }  // namespace
 
 std::string fmtInt(long long value, int w) {
-    return rightAlign(std::to_string(value), w);
+    char buf[24];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    const auto n = static_cast<int>(result.ptr - buf);
+    if (n > w) return std::string(w > 0 ? static_cast<std::size_t>(w) : 0, '*');
+    std::string text(static_cast<std::size_t>(w - n), ' ');
+    text.append(buf, result.ptr);
+    return text;
 }
 
 
@@ -40,9 +46,12 @@ namespace {
 // The "%.*f" text of a value, with the zero before the point dropped when
 // that makes it fit its w columns exactly.
 std::string fixedText(float value, int w, int d) {
+    // std::to_chars with a precision rounds exactly as printf's "%.*f" does; "#" keeps the point when d is 0.
     char buf[128];
-    std::snprintf(buf, sizeof buf, "%#.*f", d, static_cast<double>(value));
-    std::string text = buf;
+    const auto result = std::to_chars(buf, buf + sizeof buf - 1, static_cast<double>(value), std::chars_format::fixed, d);
+    char* end = result.ptr;
+    if (d == 0) *end++ = '.';
+    std::string text(buf, end);
     if (static_cast<int>(text.size()) == w + 1) {
         if (text.rfind("0.", 0) == 0) {
             text.erase(0, 1);
@@ -101,7 +110,7 @@ int digitCount(long long value) {
 
 int intWidth(long long value) { return value < 0 ? digitCount(-value) + 1 : digitCount(value); }
 
-std::string fmtNum(long long value) { return fmtInt(value, intWidth(value)); }
+std::string fmtNum(long long value) { return std::to_string(value); }  // exactly its own columns
 
 int nearestInt(float value, const char* what) {
     if (!fitsInt(value)) conversionOutOfRange(what);

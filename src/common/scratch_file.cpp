@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "common/console.hpp"
 #include "common/stop.hpp"
@@ -17,9 +18,9 @@ void ScratchFile::open() {
     generation_ = ++openings;
 }
 
-void ScratchFile::write(const std::string& record) {
+void ScratchFile::write(std::string record) {
     records_.resize(pos_);
-    records_.push_back(record);
+    records_.push_back(std::move(record));
     ++pos_;
 }
 

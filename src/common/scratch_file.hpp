@@ -15,7 +15,7 @@ public:
 
     // Writes one record at the current position; records after it are
     // dropped, as in a sequential file.
-    void write(const std::string& record);
+    void write(std::string record);
     // Replaces record `index` (from 0) in place; the position and the
     // records after it stay as they are. An index past the end changes nothing.
     void rewrite(std::size_t index, const std::string& record);

@@ -6,6 +6,7 @@
 
 #include "common/records/pass2_state.hpp"
 #include "common/records/scratch_units.hpp"
+#include "common/reset_record.hpp"
 #include "common/text.hpp"
 
 namespace zvk {
@@ -16,7 +17,7 @@ namespace {
 // drops the marks of the earlier one.
 Combodymk& marks() {
     if (combodymk.bodygen != bodyFile.generation()) {
-        combodymk = Combodymk{};
+        resetRecord<Combodymk>(combodymk);
         combodymk.bodygen = bodyFile.generation();
     }
     return combodymk;

@@ -1,4 +1,4 @@
-// setbits and igetbits on unsigned 32-bit arithmetic.
+// setbits on unsigned 32-bit arithmetic (igetbits is inline in the header).
 #include "driver/bit_fields.hpp"
 
 #include "common/console.hpp"
@@ -34,8 +34,5 @@ void setbits(std::int32_t& ipackw, int nbitw, int lowbit, int ivalue) {
     ipackw = static_cast<std::int32_t>(word);
 }
 
-int igetbits(std::int32_t ipackw, int nbitw, int lowbit) {
-    return static_cast<int>(shiftLeft(static_cast<std::uint32_t>(ipackw), -lowbit) & fieldMask(nbitw));
-}
 
 }  // namespace zvk

@@ -4,19 +4,20 @@
 #include "common/capacities.hpp"
 #include "common/console.hpp"
 #include "common/records/midi_store.hpp"
+#include "common/reset_record.hpp"
 #include "common/stop.hpp"
 
 namespace zvk {
 
 void setMidiStartValues() {
-    comver = Comver{};
-    commidi = Commidi{};
-    commvel = Commvel{};
-    commmac = Commmac{};
-    comevent = Comevent{};
-    comslm = Comslm{};
-    comips = Comips{};
-    comdiag = Comdiag{};
+    resetRecord<Comver>(comver);
+    resetRecord<Commidi>(commidi);
+    resetRecord<Commvel>(commvel);
+    resetRecord<Commmac>(commmac);
+    resetRecord<Comevent>(comevent);
+    resetRecord<Comslm>(comslm);
+    resetRecord<Comips>(comips);
+    resetRecord<Comdiag>(comdiag);
 }
 
 void assignMidiChannels(int nstaves) {

@@ -6,15 +6,9 @@
 
 namespace zvk {
 
-int getField(std::int32_t word, BitField f) { return igetbits(word, f.width, f.shift); }
-
 void setField(std::int32_t& word, BitField f, int stored) { setbits(word, f.width, f.shift, stored); }
 
-int fieldValue(std::int32_t word, BitField f) { return getField(word, f) - f.bias; }
-
 void storeValue(std::int32_t& word, BitField f, int value) { setField(word, f, value + f.bias); }
-
-bool flagOn(std::int32_t word, BitField f) { return getField(word, f) != 0; }
 
 void setFlag(std::int32_t& word, BitField f) { setField(word, f, 1); }
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "driver/bit_fields.hpp"
+
 namespace zvk {
 
 // A field of a packed word: its width in bits, its lowest bit, and the bias
@@ -14,13 +16,13 @@ struct BitField {
 };
 
 // Stored value of the field, and storing one (through igetbits and setbits).
-int getField(std::int32_t word, BitField f);
+inline int getField(std::int32_t word, BitField f) { return igetbits(word, f.width, f.shift); }
 void setField(std::int32_t& word, BitField f, int stored);
 // The quantity with its bias removed, and storing a quantity with its bias added.
-int fieldValue(std::int32_t word, BitField f);
+inline int fieldValue(std::int32_t word, BitField f) { return getField(word, f) - f.bias; }
 void storeValue(std::int32_t& word, BitField f, int value);
 // Single-bit flags.
-bool flagOn(std::int32_t word, BitField f);
+inline bool flagOn(std::int32_t word, BitField f) { return getField(word, f) != 0; }
 void setFlag(std::int32_t& word, BitField f);
 void clearFlag(std::int32_t& word, BitField f);
 

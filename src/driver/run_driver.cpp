@@ -18,6 +18,7 @@
 #include "common/records/pass1_layout.hpp"
 #include "common/records/pass1_lists.hpp"
 #include "common/records/pass2_state.hpp"
+#include "common/reset_record.hpp"
 #include "common/stop.hpp"
 #include "common/text.hpp"
 #include "common/version.hpp"
@@ -172,37 +173,37 @@ std::string takeJobName(const std::vector<std::string>& args, bool& isoptim) {
 }
 
 void resetAllRecords() {
-    inbuff = Inbuff{};
-    commac = Commac{};
-    c1ommac = C1ommac{};
-    a1ll = A1ll{};
-    c1omget = C1omget{};
-    c1omnotes = C1omnotes{};
-    comkeys = Comkeys{};
-    commus = Commus{};
-    c1ommvl = C1ommvl{};
-    c1omframe = C1omframe{};
-    c1omlists = C1omlists{};
-    comnvst = Comnvst{};
-    comeon = Comeon{};
-    linecom = Linecom{};
-    comget = Comget{};
-    cblock = Cblock{};
-    compage = Compage{};
-    comdyn = Comdyn{};
-    comhairpin = Comhairpin{};
-    combmh = Combmh{};
-    spfacs = Spfacs{};
-    comtitl = Comtitl{};
-    cominbot = Cominbot{};
-    comstart = Comstart{};
-    comkbdrests = Comkbdrests{};
-    comtrans = Comtrans{};
-    comtol = Comtol{};
-    comslur = Comslur{};
-    comhead = Comhead{};
-    combjmp = Combjmp{};
-    pass2hdr = Pass2Header{};
+    resetRecord<Inbuff>(inbuff);
+    resetRecord<Commac>(commac);
+    resetRecord<C1ommac>(c1ommac);
+    resetRecord<A1ll>(a1ll);
+    resetRecord<C1omget>(c1omget);
+    resetRecord<C1omnotes>(c1omnotes);
+    resetRecord<Comkeys>(comkeys);
+    resetRecord<Commus>(commus);
+    resetRecord<C1ommvl>(c1ommvl);
+    resetRecord<C1omframe>(c1omframe);
+    resetRecord<C1omlists>(c1omlists);
+    resetRecord<Comnvst>(comnvst);
+    resetRecord<Comeon>(comeon);
+    resetRecord<Linecom>(linecom);
+    resetRecord<Comget>(comget);
+    resetRecord<Cblock>(cblock);
+    resetRecord<Compage>(compage);
+    resetRecord<Comdyn>(comdyn);
+    resetRecord<Comhairpin>(comhairpin);
+    resetRecord<Combmh>(combmh);
+    resetRecord<Spfacs>(spfacs);
+    resetRecord<Comtitl>(comtitl);
+    resetRecord<Cominbot>(cominbot);
+    resetRecord<Comstart>(comstart);
+    resetRecord<Comkbdrests>(comkbdrests);
+    resetRecord<Comtrans>(comtrans);
+    resetRecord<Comtol>(comtol);
+    resetRecord<Comslur>(comslur);
+    resetRecord<Comhead>(comhead);
+    resetRecord<Combjmp>(combjmp);
+    resetRecord<Pass2Header>(pass2hdr);
     resetSecondPassRecords();
     resetWriterRecords();
     setMidiStartValues();

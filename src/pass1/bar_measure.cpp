@@ -111,7 +111,9 @@ void makeabar() {
     const int ibar = c1omnotes.ibarcnt;
     linecom.elbar1 = 0.0f;
     linecom.tminbar1(ibar) = 1000.0f;
-    EventDurations evdur;
+    // Kept from bar to bar (clearing 2400 cells for every bar cost more than the rest of the bar):
+    // collectEvents writes entries 1..nev before anything reads them.
+    static EventDurations evdur;
     const int nev = collectEvents(evdur);
     auto squeezeAt = [&](int k, float tint) { return getsquez(k, nev, tint, evdur, a1ll.evtime); };
 

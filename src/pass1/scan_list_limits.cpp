@@ -14,6 +14,7 @@
 #include "common/records/pass1_lists.hpp"
 #include "common/records/pass1_state.hpp"
 #include "common/records/pass2_state.hpp"
+#include "common/reset_record.hpp"
 #include "pass1/scan_support.hpp"
 
 namespace zvk {
@@ -50,7 +51,7 @@ bool onRepeatPeriod() {
 void startBlockLists() {
     // Slurs still open stay in the list.
     std::set<int> open = std::move(c1omlists.slopen1);
-    c1omlists = C1omlists{};
+    resetRecord<C1omlists>(c1omlists);
     c1omlists.nslrec1 = static_cast<int>(open.size());
     c1omlists.slopen1 = std::move(open);
 }

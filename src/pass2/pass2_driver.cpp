@@ -23,6 +23,7 @@
 #include "common/records/score_layout.hpp"
 #include "common/records/scratch_units.hpp"
 #include "common/records/system_sums.hpp"
+#include "common/reset_record.hpp"
 #include "common/stop.hpp"
 #include "common/tex_body.hpp"
 #include "driver/report.hpp"
@@ -60,21 +61,21 @@ void announceStart(bool isoptim) {
 }  // namespace
 
 void resetWriterRecords() {
-    drv = DriverState{};
-    comntot = Comntot{};
-    comnsp = Comnsp{};
-    combeam = Combeam{};
-    comeskz2 = Comeskz2{};
-    strtmid = Strtmid{};
-    comipb = Comipb{};
-    comxtup = Comxtup{};
-    comdraw = Comdraw{};
-    barwork = Barwork{};
-    comas2 = Comas2{};
-    comsln = Comsln{};
-    comas1 = Comas1{};
-    barcall = BarCall{};
-    comhairpin = Comhairpin{};
+    resetRecord<DriverState>(drv);
+    resetRecord<Comntot>(comntot);
+    resetRecord<Comnsp>(comnsp);
+    resetRecord<Combeam>(combeam);
+    resetRecord<Comeskz2>(comeskz2);
+    resetRecord<Strtmid>(strtmid);
+    resetRecord<Comipb>(comipb);
+    resetRecord<Comxtup>(comxtup);
+    resetRecord<Comdraw>(comdraw);
+    resetRecord<Barwork>(barwork);
+    resetRecord<Comas2>(comas2);
+    resetRecord<Comsln>(comsln);
+    resetRecord<Comas1>(comas1);
+    resetRecord<BarCall>(barcall);
+    resetRecord<Comhairpin>(comhairpin);
 }
 
 namespace {

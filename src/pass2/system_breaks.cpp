@@ -19,6 +19,7 @@
 #include "common/records/scratch_units.hpp"
 #include "common/records/score_layout.hpp"
 #include "common/records/system_sums.hpp"
+#include "common/reset_record.hpp"
 #include "common/stop.hpp"
 #include "common/tex_body.hpp"
 #include "pass2/beam_grouping.hpp"
@@ -242,7 +243,7 @@ void resolveSystem(float stretch) {
     }
     comask.syselused = 0.0f;
     comask.sysfixw = 0.0f;
-    comas2 = Comas2{};
+    resetRecord<Comas2>(comas2);
     drv.nhspsys = 0;
     drv.hardfix.clear();
     drv.hardroom.clear();

@@ -21,22 +21,22 @@ namespace zvk {
 
 namespace {
 
-// The TeX file's text as it is built, one line after another.
-void appendLine(std::string& out, std::string_view line) {
-    out.append(line.substr(0, static_cast<std::size_t>(lenstr(line))));
-    out += '\n';
+// Writes one line of the TeX file, without its trailing blanks.
+void appendLine(std::ostream& out, std::string_view line) {
+    out.write(line.data(), static_cast<std::streamsize>(lenstr(line)));
+    out.put('\n');
 }
 
 // Copies one record of the file into the text, without its trailing
 // blanks; at the end of the file nothing is copied and lateof is set.
-void moveln(ScratchFile& in, std::string& out, bool& lateof) {
+void moveln(ScratchFile& in, std::ostream& out, bool& lateof) {
     std::string line;
     lateof = !in.readRecord(line);
     if (!lateof) appendLine(out, line);
 }
 
 // Copies every record of the file from its start, then closes it.
-void copyWholeFile(ScratchFile& in, std::string& out) {
+void copyWholeFile(ScratchFile& in, std::ostream& out) {
     in.rewind();
     bool lateof = false;
     while (!lateof) moveln(in, out, lateof);
@@ -47,7 +47,12 @@ std::string leadingChars(const std::string& text, int n) {
     return text.substr(0, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(text.size()))));
 }
 
-[[noreturn]] void countMismatch(const char* what, int met, const char* values, int resolved) {
+// The file written so far is removed: a TeX file is left only when it is complete.
+[[noreturn]] void countMismatch(std::ofstream& file, const std::string& name, const char* what, int met,
+                                const char* values, int resolved) {
+    file.close();
+    std::error_code ec;
+    std::filesystem::remove(name, ec);
     consoleLine("Internal error in askfig: " + fmtNum(met) + " " + what + " placeholders in the TeX body but " +
                 fmtNum(resolved) + " " + values + " resolved");
     stop1();
@@ -76,7 +81,11 @@ void writeHardSpacePlaceholder() { texWriteMarked(kHardSpacePlaceholder, {}, tru
 void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobnameq, int lenjob, int lfigon,
             bool ishdrtex) {
     const std::string name = leadingChars(outpathq, lenoutpath) + leadingChars(jobnameq, lenjob) + ".tex";
-    std::string out;
+    std::ofstream out(name, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!out) {
+        printl("Cannot create file " + name);
+        stop1();
+    }
     bool lateof = false;
 
     // The preamble's comment banner, then the header's literal TeX.
@@ -132,17 +141,11 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
     }
     bodyFile.close();
 
-    if (naskmet != nresolved) countMismatch("space-amount", naskmet, "amounts", nresolved);
-    if (nhardmet != nhardres) countMismatch("hard-space", nhardmet, "widths", nhardres);
+    if (naskmet != nresolved) countMismatch(out, name, "space-amount", naskmet, "amounts", nresolved);
+    if (nhardmet != nhardres) countMismatch(out, name, "hard-space", nhardmet, "widths", nhardres);
 
-    std::ofstream file(name, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!file) {
-        printl("Cannot create file " + name);
-        stop1();
-    }
-    file << out;
-    file.close();
-    if (!file) {
+    out.close();
+    if (!out) {
         printl("Cannot write file " + name);
         std::error_code ec;
         std::filesystem::remove(name, ec);

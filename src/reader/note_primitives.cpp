@@ -1,6 +1,7 @@
 // The note primitives.
 #include "reader/note_primitives.hpp"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -56,12 +57,26 @@ int ifnolev(char noteq, int ioctnote) {
     return 7 * ioctnote + floorMod(code - 92, 7) + comtrans.itransp + 1;
 }
 
+namespace {
+
+bool dottedLength(int len) {
+    const float x = naturalLog(static_cast<float>(len)) / kLn2 + 0.0005f;
+    return std::fmod(x, 1.0f) > 0.001f;
+}
+
+}  // namespace
+
 bool isdotted(const LennoteTable& lennote, int ivx, int inote) {
     const int len = lennote(ivx, inote);
     if (len == 0) return false;
     if (inote > 1 && lennote(ivx, inote - 1) == 0) return false;
-    const float x = naturalLog(static_cast<float>(len)) / kLn2 + 0.0005f;
-    return std::fmod(x, 1.0f) > 0.001f;
+    // The answer depends on the length alone and is asked for every note many times: the usual lengths are
+    // worked out once (0: not yet, 1: plain, 2: dotted).
+    static std::array<unsigned char, 1024> known{};
+    if (len < 0 || len >= static_cast<int>(known.size())) return dottedLength(len);
+    unsigned char& k = known[static_cast<std::size_t>(len)];
+    if (k == 0) k = dottedLength(len) ? 2 : 1;
+    return k == 2;
 }
 
 void istring(int ivaltex, std::string& istrq, int& lenistr) {

@@ -12,6 +12,7 @@
 #include "common/records/per_note_store.hpp"
 #include "common/records/score_layout.hpp"
 #include "common/records/scratch_units.hpp"
+#include "common/reset_record.hpp"
 #include "common/text.hpp"
 #include "driver/macros.hpp"
 #include "midi/midi_commands.hpp"
@@ -25,11 +26,11 @@ namespace zvk {
 void startSecondPass(bool isfinal, const HandoverStart& handover) {
     resetSecondPassRecords();
     // Records of the pass that the general reset leaves alone.
-    comtitl = Comtitl{};
-    comtrans = Comtrans{};
-    comhead = Comhead{};
-    combjmp = Combjmp{};
-    pass2hdr = Pass2Header{};
+    resetRecord<Comtitl>(comtitl);
+    resetRecord<Comtrans>(comtrans);
+    resetRecord<Comhead>(comhead);
+    resetRecord<Combjmp>(combjmp);
+    resetRecord<Pass2Header>(pass2hdr);
     comlast.texout = isfinal ? 1 : 0;
     resetMacroState();
     resetMidiMacroRecording();

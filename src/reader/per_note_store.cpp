@@ -10,6 +10,7 @@
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
 #include "common/records/score_layout.hpp"
+#include "common/reset_record.hpp"
 #include "reader/note_primitives.hpp"
 
 namespace zvk {
@@ -51,39 +52,39 @@ void newvoice(int istaff, char clefchq, bool isnewclef) {
 }
 
 void resetSecondPassRecords() {
-    all = All{};
-    comget = Comget{};
-    comnotes = Comnotes{};
-    commvl = Commvl{};
-    combc = Combc{};
-    comoct = Comoct{};
-    comfb = Comfb{};
-    comtrill = Comtrill{};
-    comcc = Comcc{};
-    comudsp = Comudsp{};
-    comcb = Comcb{};
-    comgrace = Comgrace{};
+    resetRecord<All>(all);
+    resetRecord<Comget>(comget);
+    resetRecord<Comnotes>(comnotes);
+    resetRecord<Commvl>(commvl);
+    resetRecord<Combc>(combc);
+    resetRecord<Comoct>(comoct);
+    resetRecord<Comfb>(comfb);
+    resetRecord<Comtrill>(comtrill);
+    resetRecord<Comcc>(comcc);
+    resetRecord<Comudsp>(comudsp);
+    resetRecord<Comcb>(comcb);
+    resetRecord<Comgrace>(comgrace);
     // The slur mode is the first pass's choice; only the second pass's settings start again.
     comslur = Comslur{.fontslur = comslur.fontslur};
-    comtop = Comtop{};
-    comclefq = Comclefq{};
-    comnvi = Comnvi{};
-    comfig = Comfig{};
-    comarpshift = Comarpshift{};
-    comlast = Comlast{};
-    comask = Comask{};
-    comas3 = Comas3{};
-    comhsp = Comhsp{};
-    compoi = Compoi{};
-    combbm = Combbm{};
-    comarp = Comarp{};
+    resetRecord<Comtop>(comtop);
+    resetRecord<Comclefq>(comclefq);
+    resetRecord<Comnvi>(comnvi);
+    resetRecord<Comfig>(comfig);
+    resetRecord<Comarpshift>(comarpshift);
+    resetRecord<Comlast>(comlast);
+    resetRecord<Comask>(comask);
+    resetRecord<Comas3>(comas3);
+    resetRecord<Comhsp>(comhsp);
+    resetRecord<Compoi>(compoi);
+    resetRecord<Combbm>(combbm);
+    resetRecord<Comarp>(comarp);
     // The bar layout's lists and the beam kind.
-    comntot = Comntot{};
-    comnsp = Comnsp{};
-    combeam = Combeam{};
-    comeskz2 = Comeskz2{};
+    resetRecord<Comntot>(comntot);
+    resetRecord<Comnsp>(comnsp);
+    resetRecord<Combeam>(combeam);
+    resetRecord<Comeskz2>(comeskz2);
     // The dynamics lists and the open hairpins; the mark tables are constants.
-    comdyn = Comdyn{};
+    resetRecord<Comdyn>(comdyn);
     // Switches that options set for the whole piece.
     comkbdrests.kbrestson = false;
     spfacs.wacc = Spfacs{}.wacc;

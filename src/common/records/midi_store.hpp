@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/capacities.hpp"
+#include "common/lazy_table.hpp"
 #include "common/table.hpp"
 #include "common/version.hpp"
 
@@ -16,7 +17,7 @@ struct Comver {
     std::string versionq = kVersion;
 };
 
-using MtrkbyteTable = Table2<std::int16_t, 0, kLastTrack, 1, kMidiTrackBytes, "mtrkbyte">;
+using MtrkbyteTable = LazyTable2<std::int16_t, 0, kLastTrack, 1, kMidiTrackBytes, "mtrkbyte">;
 
 struct Commidi {
     bool ismidion = false;  // the input asked for MIDI

@@ -1,0 +1,17 @@
+// Puts a record back to its start values in place.
+#pragma once
+
+#include <memory>
+
+namespace zvk {
+
+// Same effect as `record = T{}`, without building the start values in a
+// temporary first: some records are hundreds of kilobytes, too big to pass
+// through the stack.
+template <class T>
+void resetRecord(T& record) {
+    std::destroy_at(&record);
+    std::construct_at(&record);
+}
+
+}  // namespace zvk
