@@ -21,11 +21,11 @@ MAX_PAGES = 40
 BARS_44 = [
     ("c8 d e f g f e d /", "c2 g2 /"),
     ("( c4s d e d ) /", "c4 g c g /"),
-    ("c16 d e f g f e d c4 c4 /", "c8 g c g c4 g4 /"),
+    ("c1 d e f g f e d c4 c4 /", "c8 g c g c4 g4 /"),
     ("c4 ze zg d4 Dp c2 /", "c0 /"),
     ("{ c2 } c2 /", "c2 Dff c2 /"),
     ("r4 c8 d e d c4 /", "c1 d e f g f e d c2 /"),
-    ("c32 d e f g f e d c4 c2 /", "r2 c4f c4 /"),
+    ("c3 d e f g f e d c4 c2 /", "r2 c4f c4 /"),
     ("c4 ze zg e8 d c4 c4 /", "( c4 d e d ) /"),
 ]
 BARS_34 = [
