@@ -181,10 +181,11 @@ TEST(ExampleCopies, CaseInputsMatchTheExamples) {
         EXPECT_EQ(readFile(original), readFile(copy)) << copy << " differs from " << original;
         ++checked;
     }
-    for (const auto& entry : fs::directory_iterator(examples))
-        if (entry.path().extension() == ".zvk")
-            EXPECT_TRUE(fs::is_directory(fs::path(ZVK_CASES_DIR) / (prefix + entry.path().stem().string())))
-                << entry.path() << " has no end-to-end case";
+    for (const auto& entry : fs::directory_iterator(examples)) {
+        if (entry.path().extension() != ".zvk") continue;
+        EXPECT_TRUE(fs::is_directory(fs::path(ZVK_CASES_DIR) / (prefix + entry.path().stem().string())))
+            << entry.path() << " has no end-to-end case";
+    }
     EXPECT_GT(checked, 0);
 }
 
