@@ -110,7 +110,7 @@ std::string mutate(const std::string& score, Lcg& rng) {
 }
 
 // Runs the program on the mutant in its folder; the child drops root.
-pid_t start(const fs::path& dir, bool optimise) {
+pid_t start(const fs::path& binary, const fs::path& dir, bool optimise) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     const int out = open((dir / ".output").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -127,9 +127,9 @@ pid_t start(const fs::path& dir, bool optimise) {
     setenv("ASAN_OPTIONS", "exitcode=86:detect_leaks=0", 1);
     setenv("UBSAN_OPTIONS", "halt_on_error=1:exitcode=87:print_stacktrace=1", 1);
     if (optimise) {
-        execl(ZVK_BINARY, ZVK_BINARY, "-o", "song", static_cast<char*>(nullptr));
+        execl(binary.c_str(), binary.c_str(), "-o", "song", static_cast<char*>(nullptr));
     } else {
-        execl(ZVK_BINARY, ZVK_BINARY, "song", static_cast<char*>(nullptr));
+        execl(binary.c_str(), binary.c_str(), "song", static_cast<char*>(nullptr));
     }
     _exit(122);
 }
@@ -149,6 +149,12 @@ TEST(Mutants, EndWithStatusZeroOrOneAndNoSanitizerReport) {
     const fs::path root = fs::temp_directory_path() / ("zvk-mutants-" + std::to_string(getpid()));
     fs::create_directories(root);
     fs::permissions(root, fs::perms::all);
+    // The unprivileged child may not reach the build folder (a clone in /root is closed to others), so it
+    // runs a copy of the program kept in the scratch root.
+    const fs::path binary = root / "zvk";
+    fs::copy_file(ZVK_BINARY, binary, fs::copy_options::overwrite_existing);
+    fs::permissions(binary, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
 
     std::map<pid_t, std::pair<int, fs::path>> running;
     std::vector<std::string> texts(static_cast<std::size_t>(mutants));
@@ -190,7 +196,7 @@ TEST(Mutants, EndWithStatusZeroOrOneAndNoSanitizerReport) {
             const pid_t done = wait(&raw);
             if (done > 0) reap(done, raw);
         }
-        running[start(dir, optimise)] = {n, dir};
+        running[start(binary, dir, optimise)] = {n, dir};
     }
     while (!running.empty()) {
         int raw = 0;
