@@ -151,7 +151,6 @@ std::string beamedNote(Writer w, int ivxbm) {
     notefq(pitch, n, headLevel(ivx, ip), ncmid(all.iv, ip));
     pitch.resize(static_cast<std::size_t>(n));
     std::string text;
-    text.reserve(24);
     text += all.bslash;
     text += "qb";
     text += dots;
