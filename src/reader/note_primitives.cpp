@@ -101,7 +101,19 @@ int log2(int nlogarg) {
         consoleLine("Problem in log2(): argument " + fmtNum(nlogarg) + " is not positive");
         stop1();
     }
-    return truncInt(naturalLog(static_cast<float>(nlogarg)) / kLn2 + 0.0001f, "a binary logarithm");
+    // Asked for every beamed note: the usual arguments are worked out once (-1: not yet).
+    static std::array<int, 1024> known = [] {
+        std::array<int, 1024> table{};
+        table.fill(-1);
+        return table;
+    }();
+    const auto binaryLog = [](int n) {
+        return truncInt(naturalLog(static_cast<float>(n)) / kLn2 + 0.0001f, "a binary logarithm");
+    };
+    if (nlogarg >= static_cast<int>(known.size())) return binaryLog(nlogarg);
+    int& k = known[static_cast<std::size_t>(nlogarg)];
+    if (k < 0) k = binaryLog(nlogarg);
+    return k;
 }
 
 int ncmid(int istaff, int inote) {
