@@ -72,11 +72,14 @@ void putast(float astv, int iask, std::string& linetexq) {
     } else {
         number = fmtTexFixed(astv, 5, 1);
     }
+    // The placeholder (or as much of it as the line holds) gives way to "\ast{...}";
+    // a line that ends before the column is blank-padded up to it.
     const auto start = static_cast<std::size_t>(std::max(iask, 1) - 1);
-    const std::size_t behind = start + kAskPlaceholder.size();
-    const std::string kept = behind < linetexq.size() ? linetexq.substr(behind) : std::string();
-    linetexq.resize(start, ' ');
-    linetexq += "\\ast{" + number + "}" + kept;
+    if (linetexq.size() < start) linetexq.resize(start, ' ');
+    std::string text = "\\ast{";
+    text += number;
+    text += '}';
+    linetexq.replace(start, kAskPlaceholder.size(), text);
 }
 
 void writeHardSpacePlaceholder() { texWriteMarked(kHardSpacePlaceholder, {}, true); }
