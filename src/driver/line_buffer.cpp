@@ -130,11 +130,11 @@ bool read10(Line& line, bool& isinend) {
     return false;
 }
 
-bool g1etchar(Line& line, int& icolumn, char& readchq) {
+bool g1etcharAtLineEnd(Line& line, int& icolumn, char& readchq) {
     return readChar(Pass::first, line, icolumn, readchq);
 }
 
-bool getchar(Line& line, int& icolumn, char& readchq) {
+bool getcharAtLineEnd(Line& line, int& icolumn, char& readchq) {
     return readChar(Pass::second, line, icolumn, readchq);
 }
 
