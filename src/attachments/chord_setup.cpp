@@ -153,7 +153,10 @@ void precrd(int ivx, int inote, char stemchq, bool isstoresh, int& iaccroom) {
     if (!flagOn(irestflg, field::lheadr) && !flagOn(irestflg, field::lheadl)) {
         int j = 0;
         bool found = false;
-        for (int i = kChordLevelLo; i < kChordLevelHi; ++i) {
+        // Only the chord's own levels, levcrdmin to levcrdmax, are set.
+        const int from = std::max(kChordLevelLo, comtrill.levcrdmin);
+        const int below = std::min(kChordLevelHi, comtrill.levcrdmax);
+        for (int i = from; i < below; ++i) {
             if (lev(i) != 0 && lev(i + 1) != 0) {
                 j = i;
                 found = true;

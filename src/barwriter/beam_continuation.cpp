@@ -1,6 +1,7 @@
 // Beam continuation and ending: beam-level macros, the beamed notes after the opening macro, the terminator and jump beams.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "barwriter/beam_writers.hpp"
 #include "barwriter/notes_rests.hpp"
@@ -52,8 +53,11 @@ bool isPowerOfTwo(int d) { return (1 << log2(d)) == d; }
 int prevSounding(int ivx, int ip) { return ip - 1 > 1 && isRest(ivx, ip - 1) ? ip - 2 : ip - 1; }
 int nextSounding(int ivx, int ip) { return isRest(ivx, ip + 1) ? ip + 2 : ip + 1; }
 
-void append(std::string& notexq, int& lnote, const std::string& piece) {
-    notexq = notexq.substr(0, static_cast<std::size_t>(lnote > 0 ? lnote : 0)) + piece;
+// Keeps the first lnote characters of the text and appends the piece.
+void append(std::string& notexq, int& lnote, std::string_view piece) {
+    const auto kept = static_cast<std::size_t>(lnote > 0 ? lnote : 0);
+    if (kept < notexq.size()) notexq.resize(kept);
+    notexq += piece;
     lnote = static_cast<int>(notexq.size());
 }
 
@@ -146,7 +150,12 @@ std::string beamedNote(Writer w, int ivxbm) {
     int n = 0;
     notefq(pitch, n, headLevel(ivx, ip), ncmid(all.iv, ip));
     pitch.resize(static_cast<std::size_t>(n));
-    std::string text = macro("qb") + dots + number.substr(0, static_cast<std::size_t>(nnum)) + pitch;
+    std::string text;
+    text += all.bslash;
+    text += "qb";
+    text += dots;
+    text.append(number, 0, static_cast<std::size_t>(nnum));
+    text += pitch;
     if (dots == "m") {
         // The letter once more, without octave marks.
         text += n == 1 ? "{" + pitch + "}" : std::string(1, pitch[static_cast<std::size_t>(n - 2)]);
@@ -164,9 +173,14 @@ void ntrbbb(int n, char kindq, char sideq, int ivx, std::string& notexq, int& ln
     std::string number;
     int nnum = 0;
     istring(ivx % 12, number, nnum);
-    append(notexq, lnote,
-           std::string(1, all.bslash) + kindq + std::string(static_cast<std::size_t>(n > 0 ? n : 0), 'b') + sideq +
-               number.substr(0, static_cast<std::size_t>(nnum)));
+    const auto kept = static_cast<std::size_t>(lnote);
+    if (kept < notexq.size()) notexq.resize(kept);
+    notexq += all.bslash;
+    notexq += kindq;
+    notexq.append(static_cast<std::size_t>(n > 0 ? n : 0), 'b');
+    notexq += sideq;
+    notexq.append(number, 0, static_cast<std::size_t>(nnum));
+    lnote = static_cast<int>(notexq.size());
 }
 
 void beamn1(std::string& notexq, int& lnote) {

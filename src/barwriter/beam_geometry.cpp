@@ -32,7 +32,8 @@ bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest
 // The median of the pairwise slopes, horizontal pairs three times.
 float medianSlope(int n) {
     const int ivx = commvl.ivx;
-    std::vector<float> slopes;
+    static std::vector<float> slopes;  // reused from beam to beam
+    slopes.clear();
     for (int i = 1; i <= n - 1; ++i) {
         for (int j = i + 1; j <= n; ++j) {
             const float dl = static_cast<float>(all.levnote(ivx, comipb.ipbeam(j)) -
@@ -150,7 +151,8 @@ void setupb() {
         return bmstemx * static_cast<float>(getField(all.mbeamst(ivx, ip), field::mult8) - 9);
     };
     const float e1 = extra(ipb1);
-    std::vector<float> stems(static_cast<std::size_t>(n) + 1, 0.0f);
+    static std::vector<float> stems;  // reused from beam to beam
+    stems.assign(static_cast<std::size_t>(n) + 1, 0.0f);
     float smallest = 100.0f;
     for (int i = 1; i <= n; ++i) {
         const int ip = comipb.ipbeam(i);

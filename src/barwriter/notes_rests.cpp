@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "common/format.hpp"
 #include "common/records/note_side_lists.hpp"
@@ -122,7 +123,18 @@ void raiseFigureDrop(int ip, int level, int levmid, char stem, int d) {
     drop = std::max(drop, candidate);
 }
 
-std::string noteText(int ip, int level, int levmid, char stem) {
+// Appends the macro, the stem side (when the note has a stem), the dot text and the pitch.
+void appendNoteMacro(std::string& text, const char* name, char stem, bool stemmed, std::string_view dot,
+                     std::string_view pitch) {
+    text += all.bslash;
+    text += name;
+    if (stemmed) text += stem;
+    text += dot;
+    text += pitch;
+}
+
+// The text of a single note, built in `text`.
+void noteText(int ip, int level, int levmid, char stem, std::string& text) {
     const int ivx = commvl.ivx;
     const int d = all.lennote(ivx, ip);
     std::string pitch;
@@ -130,48 +142,48 @@ std::string noteText(int ip, int level, int levmid, char stem) {
     notefq(pitch, n, level, levmid);
     if (n == 1) addblank(pitch, n);
     pitch.resize(static_cast<std::size_t>(n));
-    const std::string s(1, stem);
+    text.clear();
     switch (d) {
-        case 1: return macro("cccc") + s + pitch;
-        case 2: return macro("ccc") + s + pitch;
-        case 4: return macro("cc") + s + pitch;
-        case 8: return macro("c") + s + pitch;
-        case 16: return macro("q") + s + pitch;
-        case 32: return macro("h") + s + pitch;
-        case 64: return macro("wh") + pitch;
-        case 128: return macro("breve") + pitch;
+        case 1: appendNoteMacro(text, "cccc", stem, true, "", pitch); return;
+        case 2: appendNoteMacro(text, "ccc", stem, true, "", pitch); return;
+        case 4: appendNoteMacro(text, "cc", stem, true, "", pitch); return;
+        case 8: appendNoteMacro(text, "c", stem, true, "", pitch); return;
+        case 16: appendNoteMacro(text, "q", stem, true, "", pitch); return;
+        case 32: appendNoteMacro(text, "h", stem, true, "", pitch); return;
+        case 64: appendNoteMacro(text, "wh", stem, false, "", pitch); return;
+        case 128: appendNoteMacro(text, "breve", stem, false, "", pitch); return;
         default: break;
     }
     const bool paren = flagOn(all.iornflg(ivx, ip), kParenOrnament);
-    const std::string dot = paren ? "m" : flagOn(all.marknote(ivx, ip), field::lddot) ? "pp" : "p";
-    std::string text;
+    const std::string_view dot = paren ? "m" : flagOn(all.marknote(ivx, ip), field::lddot) ? "pp" : "p";
     if (d <= 5) {
-        text = macro("ccc") + s + dot + pitch;
+        appendNoteMacro(text, "ccc", stem, true, dot, pitch);
         notePoiUsed();
     } else if (d <= 11) {
-        text = macro("cc") + s + dot + pitch;
+        appendNoteMacro(text, "cc", stem, true, dot, pitch);
         notePoiUsed();
     } else if (d <= 23) {
-        text = macro("c") + s + dot + pitch;
+        appendNoteMacro(text, "c", stem, true, dot, pitch);
     } else if (d <= 47) {
-        text = macro("q") + s + dot + pitch;
+        appendNoteMacro(text, "q", stem, true, dot, pitch);
     } else if (d <= 95) {
-        text = macro("h") + s + dot + pitch;
+        appendNoteMacro(text, "h", stem, true, dot, pitch);
     } else if (d <= 191) {
-        text = macro("wh") + dot + pitch;
+        appendNoteMacro(text, "wh", stem, false, dot, pitch);
     } else {
-        text = macro("breve") + dot + pitch;
+        appendNoteMacro(text, "breve", stem, false, dot, pitch);
     }
     if (paren) {
         // The letter once more, without octave marks: after a blank and the
         // letter in braces, after a braced pitch as the letter inside them.
         if (n == 2) {
-            text += std::string("{") + pitch[1] + "}";
+            text += '{';
+            text += pitch[1];
+            text += '}';
         } else {
             text += pitch[static_cast<std::size_t>(n - 2)];
         }
     }
-    return text;
 }
 
 }  // namespace
@@ -200,7 +212,7 @@ void notex(std::string& notexq, int& lnote) {
         const int levmid = ncmid(iv, ip);
         const char stem = udqq(level, levmid, all.marknote(ivx, ip), commvl.nvmx(iv), ivx, all.nstaves);
         raiseFigureDrop(ip, level, levmid, stem, all.lennote(ivx, ip));
-        notexq = noteText(ip, level, levmid, stem);
+        noteText(ip, level, levmid, stem, notexq);
     }
     lnote = static_cast<int>(notexq.size());
 }

@@ -25,8 +25,8 @@ void appendLeading(std::string& out, std::string_view text, int n) {
 // written), with the placeholders noted for the line.
 void writeLine(const std::string& texlineq, int lentexln) {
     std::vector<int>& pending = pendingAskMarks();
-    std::string record;
-    record.reserve(static_cast<std::size_t>(std::max(lentexln, 0)) + 1);
+    static std::string record;  // reused from line to line
+    record.clear();
     appendLeading(record, texlineq, lentexln);
     record += '%';
     texWriteMarked(record, pending, false);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "common/console.hpp"
 #include "common/stop.hpp"
@@ -43,45 +44,59 @@ std::string fmtInt(long long value, int w) {
 
 namespace {
 
-// The "%.*f" text of a value, with the zero before the point dropped when
-// that makes it fit its w columns exactly.
-std::string fixedText(float value, int w, int d) {
+// Room for the "%.*f" characters of any float with up to 60 decimals.
+using FixedBuffer = char[128];
+
+// The "%.*f" characters of a value, written in buf, with the zero before
+// the point dropped when that makes them fit their w columns exactly.
+std::string_view fixedChars(float value, int w, int d, FixedBuffer& buf) {
     // std::to_chars with a precision rounds exactly as printf's "%.*f" does; "#" keeps the point when d is 0.
-    char buf[128];
     const auto result = std::to_chars(buf, buf + sizeof buf - 1, static_cast<double>(value), std::chars_format::fixed, d);
     char* end = result.ptr;
     if (d == 0) *end++ = '.';
-    std::string text(buf, end);
+    std::string_view text(buf, static_cast<std::size_t>(end - buf));
     if (static_cast<int>(text.size()) == w + 1) {
-        if (text.rfind("0.", 0) == 0) {
-            text.erase(0, 1);
-        } else if (text.rfind("-0.", 0) == 0) {
-            text.erase(1, 1);
+        if (text.starts_with("0.")) {
+            text.remove_prefix(1);
+        } else if (text.starts_with("-0.")) {
+            buf[1] = '-';  // the sign moves onto the dropped zero
+            text.remove_prefix(1);
         }
     }
     return text;
 }
 
-std::string padLeft(const std::string& text, int w) {
-    if (static_cast<int>(text.size()) >= w) return text;
-    return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text;
+// The text right-aligned in w columns (never cut).
+std::string padLeft(std::string_view text, int w) {
+    std::string out;
+    if (static_cast<int>(text.size()) < w) out.assign(static_cast<std::size_t>(w) - text.size(), ' ');
+    out += text;
+    return out;
 }
 
 }  // namespace
 
 std::string fmtFixed(float value, int w, int d) {
     if (!std::isfinite(value) || d < 0 || d > 60) return std::string(w > 0 ? w : 0, '*');
-    return rightAlign(fixedText(value, w, d), w);
+    FixedBuffer buf;
+    const std::string_view text = fixedChars(value, w, d, buf);
+    if (static_cast<int>(text.size()) > w) return std::string(w > 0 ? w : 0, '*');
+    return padLeft(text, w);
 }
 
-std::string fmtTexInt(long long value, int w) { return padLeft(std::to_string(value), w); }
+std::string fmtTexInt(long long value, int w) {
+    char buf[24];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return padLeft(std::string_view(buf, static_cast<std::size_t>(result.ptr - buf)), w);
+}
 
 std::string fmtTexFixed(float value, int w, int d) {
     if (!std::isfinite(value) || d < 0 || d > 60) {
         consoleLine("Internal error: a number for the TeX file is not finite");
         stop1();
     }
-    return padLeft(fixedText(value, w, d), w);
+    FixedBuffer buf;
+    return padLeft(fixedChars(value, w, d, buf), w);
 }
 
 std::string fmtExp(float value, int w, int d) {

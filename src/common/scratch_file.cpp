@@ -38,6 +38,11 @@ bool ScratchFile::readRecord(std::string& record) {
     return true;
 }
 
+const std::string* ScratchFile::readInPlace() {
+    if (pos_ >= records_.size()) return nullptr;
+    return &records_[pos_++];
+}
+
 bool ScratchFile::readValues(int n, std::vector<std::string>& values) {
     values.clear();
     while (static_cast<int>(values.size()) < n) {

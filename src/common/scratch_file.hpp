@@ -24,6 +24,9 @@ public:
     void backspace();
     // Reads the next record; false at the end of the file.
     bool readRecord(std::string& record);
+    // Reads the next record where it stands, without copying it; null at
+    // the end of the file. The record stays valid until the file is written.
+    const std::string* readInPlace();
     // One free-format read: starts at the next record and takes n
     // blank- or comma-separated values, going on to later records as needed;
     // the rest of the last record used is skipped. False when the file ends

@@ -20,10 +20,14 @@ float getsquez(int ipos, int npos, float tint, const Durs& tdurs, const Starts& 
     const float tol = comtol.comptol;
     const float tstart = tstarts(ipos);
     const float tend = tstart + tint;
+    const float latestStart = tstart + tol;
+    const float earliestEnd = tend - tol;
     float tmin = 1000.0f;
     for (int i = 1; i <= npos; ++i) {
-        if (tstarts(i) > tstart + tol) break;
-        if (tstarts(i) + tdurs(i) > tend - tol && tdurs(i) < tmin) tmin = tdurs(i);
+        const float ti = tstarts(i);
+        if (ti > latestStart) break;
+        const float di = tdurs(i);
+        if (ti + di > earliestEnd && di < tmin) tmin = di;
     }
     return tint / tmin;
 }

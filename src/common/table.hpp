@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 
 namespace zvk {
 
@@ -39,6 +40,16 @@ public:
     const T& operator()(int i) const {
         if (i < Lo || i > Hi) tableOverflow(Name.text, i, Lo, Hi);
         return cells_[static_cast<std::size_t>(i - Lo)];
+    }
+
+    // The `count` entries from `first` on, read in one piece; both ends are
+    // checked as single accesses are.
+    std::span<const T> run(int first, int count) const {
+        if (count <= 0) return {};
+        if (first < Lo || first > Hi) tableOverflow(Name.text, first, Lo, Hi);
+        const long last = static_cast<long>(first) + count - 1;
+        if (last > Hi) tableOverflow(Name.text, last, Lo, Hi);
+        return std::span<const T>(cells_.data() + (first - Lo), static_cast<std::size_t>(count));
     }
 
     static constexpr bool holds(int i) { return i >= Lo && i <= Hi; }

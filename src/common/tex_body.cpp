@@ -43,6 +43,7 @@ bool isHardSpaceLine(std::string_view line) { return withoutTrailingBlanks(line)
 BodyLineMarks followRewrite(std::size_t index, std::string_view line) {
     BodyLineMarks kept;
     auto& lines = marks().lines;
+    if (lines.empty() || index > lines.rbegin()->first) return kept;  // a new record past every marked one
     auto it = lines.find(index);
     if (it == lines.end()) return kept;
     const BodyLineMarks old = it->second;

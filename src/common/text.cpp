@@ -9,8 +9,12 @@
 namespace zvk {
 
 void Line::assign(std::string_view text) {
-    cols_.assign(kLineColumns, ' ');
-    cols_.replace(0, std::min<std::size_t>(text.size(), kLineColumns), text.substr(0, kLineColumns));
+    // The text is copied over the 128 columns and the rest blanked (a line
+    // left empty by a move takes its columns again first).
+    if (cols_.size() != kLineColumns) cols_.assign(kLineColumns, ' ');
+    const std::size_t n = std::min<std::size_t>(text.size(), kLineColumns);
+    std::copy_n(text.data(), n, cols_.begin());
+    std::fill(cols_.begin() + static_cast<std::ptrdiff_t>(n), cols_.end(), ' ');
 }
 
 std::string Line::cols(int a, int b) const {

@@ -1,6 +1,10 @@
 // Line fetch, macro playback and the character readers.
 #include "driver/line_buffer.hpp"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "common/console.hpp"
 #include "common/records/inbuff.hpp"
 #include "common/stop.hpp"
@@ -13,14 +17,21 @@ namespace zvk {
 
 namespace {
 
-// The `length` characters of buftext after position `start`; cells past
-// the store's capacity read as blanks.
-std::string storedText(int start, int length) {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(length));
-    for (int i = 1; i <= length; ++i)
-        text.push_back(decltype(inbuff.buftext)::holds(start + i) ? inbuff.buftext(start + i) : ' ');
-    return text;
+// Puts the `length` characters of buftext after position `start` into the
+// line; cells past the store's capacity read as blanks, which the line's
+// own padding supplies.
+void assignStoredText(Line& line, int start, int length) {
+    using Store = decltype(inbuff.buftext);
+    if (length > 0 && !Store::holds(start + 1)) {
+        std::string text;
+        text.reserve(static_cast<std::size_t>(length));
+        for (int i = 1; i <= length; ++i) text.push_back(Store::holds(start + i) ? inbuff.buftext(start + i) : ' ');
+        line.assign(text);
+        return;
+    }
+    const int stored = std::min(length, Store::hi - start);
+    const auto cells = inbuff.buftext.run(start + 1, stored);
+    line.assign(std::string_view(cells.data(), cells.size()));
 }
 
 // One line of the macro being played; false after its last line.
@@ -45,7 +56,7 @@ bool playbackLine(Line& line) {
     if (end < start) {
         line.assign(" ");
     } else {
-        line.assign(storedText(start - 1, end - start + 1));
+        assignStoredText(line, start - 1, end - start + 1);
     }
     ++c1ommac.iplayln;
     return true;
@@ -85,7 +96,7 @@ bool readChar(Pass pass, Line& line, int& icolumn, char& readchq) {
 bool getbuf(Line& line) {
     if (inbuff.inextln < 1 || inbuff.inextln > inbuff.nbuflines) return false;
     const int length = inbuff.lenline(inbuff.inextln);
-    line.assign(storedText(inbuff.ibufpos, length));
+    assignStoredText(line, inbuff.ibufpos, length);
     inbuff.ibufpos += length;
     ++inbuff.inextln;
     return true;
@@ -119,11 +130,11 @@ bool read10(Line& line, bool& isinend) {
     return false;
 }
 
-bool g1etchar(Line& line, int& icolumn, char& readchq) {
+bool g1etcharAtLineEnd(Line& line, int& icolumn, char& readchq) {
     return readChar(Pass::first, line, icolumn, readchq);
 }
 
-bool getchar(Line& line, int& icolumn, char& readchq) {
+bool getcharAtLineEnd(Line& line, int& icolumn, char& readchq) {
     return readChar(Pass::second, line, icolumn, readchq);
 }
 

@@ -21,8 +21,23 @@ bool read10(Line& line, bool& isinend);
 // input. g1etchar belongs to the first pass: it counts input lines and
 // uses the first pass's end flag; getchar serves the second pass and the
 // readers that both passes share.
-bool g1etchar(Line& line, int& icolumn, char& readchq);
-bool getchar(Line& line, int& icolumn, char& readchq);
+// (Inline for a column inside the line: they are called for every character.)
+bool g1etcharAtLineEnd(Line& line, int& icolumn, char& readchq);
+bool getcharAtLineEnd(Line& line, int& icolumn, char& readchq);
+
+inline bool g1etchar(Line& line, int& icolumn, char& readchq) {
+    if (icolumn >= kLineColumns) return g1etcharAtLineEnd(line, icolumn, readchq);
+    ++icolumn;
+    readchq = line(icolumn);
+    return true;
+}
+
+inline bool getchar(Line& line, int& icolumn, char& readchq) {
+    if (icolumn >= kLineColumns) return getcharAtLineEnd(line, icolumn, readchq);
+    ++icolumn;
+    readchq = line(icolumn);
+    return true;
+}
 
 // Supplies the "/" missing at the end of the input: " /" is appended to the
 // last stored line (so the second pass reads it at that line's end) and the

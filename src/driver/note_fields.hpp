@@ -17,14 +17,14 @@ struct BitField {
 
 // Stored value of the field, and storing one (through igetbits and setbits).
 inline int getField(std::int32_t word, BitField f) { return igetbits(word, f.width, f.shift); }
-void setField(std::int32_t& word, BitField f, int stored);
+inline void setField(std::int32_t& word, BitField f, int stored) { setbits(word, f.width, f.shift, stored); }
 // The quantity with its bias removed, and storing a quantity with its bias added.
 inline int fieldValue(std::int32_t word, BitField f) { return getField(word, f) - f.bias; }
-void storeValue(std::int32_t& word, BitField f, int value);
+inline void storeValue(std::int32_t& word, BitField f, int value) { setField(word, f, value + f.bias); }
 // Single-bit flags.
 inline bool flagOn(std::int32_t word, BitField f) { return getField(word, f) != 0; }
-void setFlag(std::int32_t& word, BitField f);
-void clearFlag(std::int32_t& word, BitField f);
+inline void setFlag(std::int32_t& word, BitField f) { setField(word, f, 1); }
+inline void clearFlag(std::int32_t& word, BitField f) { setField(word, f, 0); }
 
 // Stored code of a horizontal accidental shift h in note-head widths:
 // the nearest integer of 20 x (h + 5.35). The code 0 means "no shift", so a

@@ -35,17 +35,4 @@ void scanWarning(int icolumn, std::string_view message) { errmsg(a1ll.srclineq, 
 
 std::string asciiCodeLine(char ch) { return "ASCII code:  " + fmtInt(static_cast<unsigned char>(ch), 3); }
 
-char nextInLine() {
-    if (a1ll.icol1 <= kLineColumns) ++a1ll.icol1;
-    return a1ll.srclineq(a1ll.icol1);
-}
-
-char peekInLine() { return a1ll.srclineq(a1ll.icol1 + 1); }
-
-char charBefore() { return a1ll.srclineq(a1ll.icol1 - 1); }
-
-bool isOneOf(char ch, std::string_view set) { return set.find(ch) != std::string_view::npos; }
-
-bool isDigitChar(char ch) { return ch >= '0' && ch <= '9'; }
-
 }  // namespace zvk

@@ -35,13 +35,21 @@ std::string asciiCodeLine(char ch);
 
 // The next character of the scanner's current line. Past column 128 it is
 // a blank: a symbol never reaches into the next line.
-char nextInLine();
+inline char nextInLine() {
+    if (a1ll.icol1 <= kLineColumns) ++a1ll.icol1;
+    return a1ll.srclineq(a1ll.icol1);
+}
 // The character after the current column, without moving.
-char peekInLine();
+inline char peekInLine() { return a1ll.srclineq(a1ll.icol1 + 1); }
 // The character before the current column.
-char charBefore();
+inline char charBefore() { return a1ll.srclineq(a1ll.icol1 - 1); }
 
-bool isOneOf(char ch, std::string_view set);
-bool isDigitChar(char ch);
+inline bool isOneOf(char ch, std::string_view set) {
+    for (const char c : set) {
+        if (c == ch) return true;
+    }
+    return false;
+}
+inline bool isDigitChar(char ch) { return ch >= '0' && ch <= '9'; }
 
 }  // namespace zvk

@@ -233,10 +233,14 @@ void findbeam(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb)
 
     // The voice as items on 32nd-note slots: an xtuplet is one item, a 64th
     // joins a neighbour.
-    Table<int, 1, kNotesPerVoice, "itemlen"> itemLen;
-    Table<int, 1, kNotesPerVoice, "itemstart"> itemStart;
-    Table<int, 1, kNotesPerVoice, "itemnote"> itemNote;
-    Table<bool, 1, kNotesPerVoice, "itembeamable"> itemBeamable;
+    // The item and slot tables are kept from call to call instead of being
+    // cleared each time: every entry read below was written earlier in the
+    // same call (items 1 to nitems; the slots whose bits are set in the
+    // current group).
+    static Table<int, 1, kNotesPerVoice, "itemlen"> itemLen;
+    static Table<int, 1, kNotesPerVoice, "itemstart"> itemStart;
+    static Table<int, 1, kNotesPerVoice, "itemnote"> itemNote;
+    static Table<bool, 1, kNotesPerVoice, "itembeamable"> itemBeamable;
     int nitems = 0;
     int t = 0;
     auto beamable = [&](int ip, int len) {
@@ -270,8 +274,8 @@ void findbeam(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb)
     }
 
     const int lgroup = all.lbarcur / ngrpbar;
-    Table<int, 0, kSlots - 1, "nip1"> nip1;
-    Table<int, 0, kSlots - 1, "nip2"> nip2;
+    static Table<int, 0, kSlots - 1, "nip1"> nip1;
+    static Table<int, 0, kSlots - 1, "nip2"> nip2;
     int ifirst = 1;
     for (int g = 1; g <= ngrpbar; ++g) {
         const int gbeg = (g - 1) * lgroup;

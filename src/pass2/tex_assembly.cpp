@@ -21,18 +21,21 @@ namespace zvk {
 
 namespace {
 
-// Writes one line of the TeX file, without its trailing blanks.
+// Writes one line of the TeX file, without its trailing blanks, straight
+// into the file's buffer; a failed write marks the stream bad.
 void appendLine(std::ostream& out, std::string_view line) {
-    out.write(line.data(), static_cast<std::streamsize>(lenstr(line)));
-    out.put('\n');
+    const auto length = static_cast<std::streamsize>(lenstr(line));
+    std::streambuf& buffer = *out.rdbuf();
+    if (buffer.sputn(line.data(), length) != length || buffer.sputc('\n') == std::char_traits<char>::eof())
+        out.setstate(std::ios::badbit);
 }
 
 // Copies one record of the file into the text, without its trailing
 // blanks; at the end of the file nothing is copied and lateof is set.
 void moveln(ScratchFile& in, std::ostream& out, bool& lateof) {
-    std::string line;
-    lateof = !in.readRecord(line);
-    if (!lateof) appendLine(out, line);
+    const std::string* line = in.readInPlace();
+    lateof = line == nullptr;
+    if (!lateof) appendLine(out, *line);
 }
 
 // Copies every record of the file from its start, then closes it.
@@ -69,11 +72,14 @@ void putast(float astv, int iask, std::string& linetexq) {
     } else {
         number = fmtTexFixed(astv, 5, 1);
     }
+    // The placeholder (or as much of it as the line holds) gives way to "\ast{...}";
+    // a line that ends before the column is blank-padded up to it.
     const auto start = static_cast<std::size_t>(std::max(iask, 1) - 1);
-    const std::size_t behind = start + kAskPlaceholder.size();
-    const std::string kept = behind < linetexq.size() ? linetexq.substr(behind) : std::string();
-    linetexq.resize(start, ' ');
-    linetexq += "\\ast{" + number + "}" + kept;
+    if (linetexq.size() < start) linetexq.resize(start, ' ');
+    std::string text = "\\ast{";
+    text += number;
+    text += '}';
+    linetexq.replace(start, kAskPlaceholder.size(), text);
 }
 
 void writeHardSpacePlaceholder() { texWriteMarked(kHardSpacePlaceholder, {}, true); }
@@ -110,16 +116,19 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
     int nhardmet = 0;
     for (;;) {
         const std::size_t index = bodyFile.position();
-        std::string line;
-        if (!bodyFile.readRecord(line)) break;
+        const std::string* record = bodyFile.readInPlace();
+        if (record == nullptr) break;
+        std::string_view line = *record;
+        std::string filled;  // the record with its placeholders given their values
         if (const BodyLineMarks* marks = bodyMarksAt(index)) {
+            filled = *record;
             if (marks->hardsp) {
                 ++nhardmet;
                 if (nhardused < nhardres) {
                     ++nhardused;
                     float width = comhsp.hardspval(nhardused);
                     if (width == 0.0f) width = 0.0f;  // a negative zero is written as zero
-                    line = "\\hardspace{" + fmtTexFixed(width, 4, 1) + "pt}%";
+                    filled = "\\hardspace{" + fmtTexFixed(width, 4, 1) + "pt}%";
                 }
             } else {
                 long grown = 0;  // how far the placeholders already replaced moved the rest of the line
@@ -127,14 +136,15 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
                     ++naskmet;
                     if (comas3.nastval >= nresolved) continue;
                     ++comas3.nastval;
-                    const auto before = static_cast<long>(line.size());
-                    putast(comas3.astval(comas3.nastval), static_cast<int>(col + grown), line);
-                    grown += static_cast<long>(line.size()) - before;
+                    const auto before = static_cast<long>(filled.size());
+                    putast(comas3.astval(comas3.nastval), static_cast<int>(col + grown), filled);
+                    grown += static_cast<long>(filled.size()) - before;
                 }
             }
+            line = filled;
         }
         appendLine(out, line);
-        if (comas3.ityp2tex == 1 && line.size() >= 8 && line.compare(1, 7, "readmod") == 0) {
+        if (comas3.ityp2tex == 1 && line.size() >= 8 && line.substr(1, 7) == "readmod") {
             comas3.ityp2tex = 0;
             copyWholeFile(literalTexFile, out);
         }

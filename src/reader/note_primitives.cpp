@@ -2,7 +2,9 @@
 #include "reader/note_primitives.hpp"
 
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 #include "common/console.hpp"
@@ -80,8 +82,17 @@ bool isdotted(const LennoteTable& lennote, int ivx, int inote) {
 }
 
 void istring(int ivaltex, std::string& istrq, int& lenistr) {
-    const std::string digits = fmtNum(ivaltex);
-    istrq = digits.size() == 1 ? digits : "{" + digits + "}";
+    char digits[16];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), ivaltex).ptr;
+    const std::string_view text(digits, static_cast<std::size_t>(end - digits));
+    istrq.clear();
+    if (text.size() == 1) {
+        istrq += text;
+    } else {
+        istrq += '{';
+        istrq += text;
+        istrq += '}';
+    }
     lenistr = static_cast<int>(istrq.size());
 }
 
@@ -90,7 +101,19 @@ int log2(int nlogarg) {
         consoleLine("Problem in log2(): argument " + fmtNum(nlogarg) + " is not positive");
         stop1();
     }
-    return truncInt(naturalLog(static_cast<float>(nlogarg)) / kLn2 + 0.0001f, "a binary logarithm");
+    // Asked for every beamed note: the usual arguments are worked out once (-1: not yet).
+    static std::array<int, 1024> known = [] {
+        std::array<int, 1024> table{};
+        table.fill(-1);
+        return table;
+    }();
+    const auto binaryLog = [](int n) {
+        return truncInt(naturalLog(static_cast<float>(n)) / kLn2 + 0.0001f, "a binary logarithm");
+    };
+    if (nlogarg >= static_cast<int>(known.size())) return binaryLog(nlogarg);
+    int& k = known[static_cast<std::size_t>(nlogarg)];
+    if (k < 0) k = binaryLog(nlogarg);
+    return k;
 }
 
 int ncmid(int istaff, int inote) {
@@ -126,17 +149,20 @@ void notefq(std::string& pitchq, int& lenpitch, int levpitch, int levmid) {
     char letter = chax(97 + floorMod(levpitch + 1, 7));
     if (levmid == kBassMiddleLine) letter = upcaseq(letter);
     const int octave = floorDiv(levpitch + 1, 7) - 4;
-    std::string text;
+    pitchq.clear();
     if (octave == comoct.ioctave) {
-        text = std::string(1, letter);
+        pitchq += letter;
     } else {
         const int diff = octave - comoct.ioctave;
         const char mark = diff > 0 ? chax(39) : chax(96);
-        text = "{" + std::string(static_cast<std::size_t>(std::abs(diff)), mark) + letter + "}";
+        pitchq += '{';
+        pitchq.append(static_cast<std::size_t>(std::abs(diff)), mark);
+        pitchq += letter;
+        pitchq += '}';
         comoct.ioctave = octave;
     }
-    lenpitch = static_cast<int>(text.size());
-    pitchq = padAtLeast(text, 8);
+    lenpitch = static_cast<int>(pitchq.size());
+    if (pitchq.size() < 8) pitchq.resize(8, ' ');  // blank-padded to at least eight characters
 }
 
 char udfq(int levnote, int levmid) {

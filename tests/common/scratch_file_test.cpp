@@ -21,6 +21,24 @@ TEST(ScratchFile, WritesRewindsAndReadsRecords) {
     EXPECT_FALSE(f.readRecord(rec));
 }
 
+TEST(ScratchFile, ReadingInPlaceStepsThroughTheRecords) {
+    ScratchFile f;
+    f.open();
+    f.write("song");
+    f.write("4");
+    f.rewind();
+    const std::string* first = f.readInPlace();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(*first, "song");
+    std::string rec;
+    ASSERT_TRUE(f.readRecord(rec));
+    EXPECT_EQ(rec, "4");
+    EXPECT_EQ(f.readInPlace(), nullptr);
+    f.backspace();
+    ASSERT_NE(f.readInPlace(), nullptr);
+    EXPECT_TRUE(f.atEnd());
+}
+
 TEST(ScratchFile, FreeFormatReadSpansRecordsAndSkipsTheRestOfTheLast) {
     ScratchFile f;
     f.open();

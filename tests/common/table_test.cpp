@@ -29,6 +29,19 @@ TEST(Table, AnIndexPastTheCapacityEndsTheRunNamingTheTable) {
     EXPECT_EQ(test::stopStatus([&] { (void)table(0); }), 1);
 }
 
+TEST(Table, ARunOfEntriesIsCheckedAtBothEnds) {
+    test::Harness h;
+    Table<char, 1, 5, "buftext"> table{'a', 'b', 'c', 'd', 'e'};
+    const auto middle = table.run(2, 3);
+    EXPECT_EQ(std::string(middle.begin(), middle.end()), "bcd");
+    const auto whole = table.run(1, 5);
+    EXPECT_EQ(std::string(whole.begin(), whole.end()), "abcde");
+    EXPECT_TRUE(table.run(9, 0).empty());
+    EXPECT_EQ(test::stopStatus([&] { (void)table.run(4, 3); }), 1);
+    EXPECT_EQ(h.console(), " Capacity exceeded: table buftext holds entries 1 to 5, entry 6 was asked for\n");
+    EXPECT_EQ(test::stopStatus([&] { (void)table.run(0, 2); }), 1);
+}
+
 TEST(Table2, ChecksBothIndices) {
     test::Harness h;
     Table2<int, 1, 12, 1, 2, "ichanline"> table;
