@@ -72,7 +72,7 @@ void putarp(float tnote, int ivx, int inote, int levpitch, int levmid, std::stri
     text += bs + (n % 2 != 0 ? "arpeggio" : "raisearp") + smallArgument(s);
     text += count < 10 ? fmtNum(count) : "{" + fmtTexInt(count, 2) + "}";
     if (shift > 0) text += "}";
-    addstr(text, static_cast<int>(text.size()), texlineq, lentexln);
+    addstr(text, texlineq, lentexln);
 }
 
 }  // namespace zvk

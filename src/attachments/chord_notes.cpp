@@ -126,7 +126,7 @@ void docrd(int ivx, int inote, int idurmain, int levmid, int iv, float tnote, st
 
         // 8-9. The arpeggio, then the note.
         if (flagOn(w, field::crdarp)) putarp(tnote, ivx, inote, lev, levmid, texlineq, lentexln);
-        addstr(note, static_cast<int>(note.size()), texlineq, lentexln);
+        addstr(note, texlineq, lentexln);
 
         // 10. The chord note's key for the MIDI note writer.
         if (commidi.ismidion) {

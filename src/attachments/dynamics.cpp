@@ -198,7 +198,7 @@ void dodyn(int ivx, int inote, int levnote, int levmid, bool isnostem, std::stri
         } else if (isMark(t)) {
             text += "\\" + markName(t);
         }
-        addstr(text, static_cast<int>(text.size()), texlineq, lentexln);
+        addstr(text, texlineq, lentexln);
 
         if (!comslur.fontslur && isHairpinStart(t)) comhairpin.lhpopen(ivx) = 1;
         if (!comslur.fontslur && t == kPsEnd && comlast.texout == 1) {

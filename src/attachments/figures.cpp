@@ -26,10 +26,6 @@ int offsetWidth(float x) {
     return 3;
 }
 
-void add(const std::string& text, std::string& texlineq, int& lentexln) {
-    addstr(text, static_cast<int>(text.size()), texlineq, lentexln);
-}
-
 std::string argument(int v) {
     std::string s;
     int len = 0;
@@ -45,7 +41,7 @@ void putfig(int ifigln, int& ifigno, float xfigoff, int& lfigpend, std::string& 
     const std::string cont = bs + (ifigln == 1 ? "Cont" : "Cott");
     const bool offset = std::fabs(xfigoff) > kNoOffset;
     if (offset)
-        add(bs + "off{" + fmtTexFixed(-xfigoff, offsetWidth(xfigoff), 2) + bs + "noteskip}", texlineq, lentexln);
+        addstr(bs + "off{" + fmtTexFixed(-xfigoff, offsetWidth(xfigoff), 2) + bs + "noteskip}", texlineq, lentexln);
 
     const std::string text = comfig.figtextq(ifigln, ifigno);
     const int len = std::min<int>(static_cast<int>(text.size()), kFigureText);
@@ -60,22 +56,22 @@ void putfig(int ifigln, int& ifigno, float xfigoff, int& lfigpend, std::string& 
             ++i;
             while (i <= len && (std::isdigit(static_cast<unsigned char>(at(i))) || at(i) == '.')) length += at(i++);
             if (at(i) == ':' && i <= len) ++i;
-            add(cont + argument(p) + "{" + length + "}", texlineq, lentexln);
+            addstr(cont + argument(p) + "{" + length + "}", texlineq, lentexln);
         } else if (c == '#' || c == '-' || c == 'n') {
             const char next = at(i + 1);
             if (next == ' ') {
-                add(fig + argument(q) + "{" + bs + (c == '#' ? "sharpfig}" : c == '-' ? "flatfig}" : "natfig}"),
+                addstr(fig + argument(q) + "{" + bs + (c == '#' ? "sharpfig}" : c == '-' ? "flatfig}" : "natfig}"),
                     texlineq, lentexln);
                 break;
             }
-            add(fig + argument(q) + "{" + bs + (c == '#' ? "fsmsh}" : c == '-' ? "fsmfl}" : "fsmna}"), texlineq,
+            addstr(fig + argument(q) + "{" + bs + (c == '#' ? "fsmsh}" : c == '-' ? "fsmfl}" : "fsmna}"), texlineq,
                 lentexln);
-            add(fig + argument(p) + "{" + next + "}", texlineq, lentexln);
+            addstr(fig + argument(p) + "{" + next + "}", texlineq, lentexln);
             i += 2;
         } else if (c == '_') {
             ++i;
         } else {
-            add(fig + argument(p) + "{" + c + "}", texlineq, lentexln);
+            addstr(fig + argument(p) + "{" + c + "}", texlineq, lentexln);
             ++i;
         }
         p += kStep;
@@ -83,7 +79,7 @@ void putfig(int ifigln, int& ifigno, float xfigoff, int& lfigpend, std::string& 
     }
 
     if (offset)
-        add(bs + "off{" + fmtTexFixed(xfigoff, offsetWidth(-xfigoff), 2) + bs + "noteskip}", texlineq, lentexln);
+        addstr(bs + "off{" + fmtTexFixed(xfigoff, offsetWidth(-xfigoff), 2) + bs + "noteskip}", texlineq, lentexln);
     if (ifigno < comfig.nfig(ifigln)) {
         ifigno += 1;
     } else {

@@ -25,10 +25,6 @@ constexpr int kRestLevel = 60;  // levels above this (and 0) are rest codes
 
 bool isRestLevel(int lev) { return lev == 0 || lev > kRestLevel; }
 
-void put(const std::string& text, std::string& texlineq, int& lentexln) {
-    addstr(text, static_cast<int>(text.size()), texlineq, lentexln);
-}
-
 // A tie "t" and an unnamed slur that both start, or both end, at one level
 // of this note: the tie is then moved one level away from the note.
 bool tieBesideSlur(const SlurNote& n) {
@@ -62,13 +58,7 @@ void writeStart(int i, const SlurNote& n, bool besideSlur, bool merged, std::str
         printl("Cannot start slur on a rest");
         stop1();
     }
-    char side = 'd';
-    if (flagOn(w1, field::lslside)) {
-        side = flagOn(w1, field::lslup) ? 'u' : 'd';
-    } else {
-        side = defaultSide(n, lev);
-    }
-    if (side == 'u') setFlag(w1, field::lslup);
+    const char side = startSide(n, w1, lev);
     int tieShift = 0;
     if (id == kPlainTie && besideSlur) tieShift = side == 'u' ? 1 : -1;
     dy += ornamentClearance(n, side);
@@ -97,7 +87,7 @@ void writeStart(int i, const SlurNote& n, bool besideSlur, bool merged, std::str
         levslurtop = level;
         raiseBarNumber(n, level, id);
     }
-    put(text, texlineq, lentexln);
+    addstr(text, texlineq, lentexln);
     setField(w1, field::islip, 0);
     all.islrec1(i) = w1;
     if (id == kNoId) tieCandidateStart(n, lev, merged);
@@ -117,7 +107,7 @@ void writeEnd(int i, const SlurNote& n, bool besideSlur, bool& merged, std::stri
             shape += chax(48 + getField(w3, field::islmid1));
             shape += chax(48 + getField(w3, field::islmid2));
         }
-        put(shape, texlineq, lentexln);
+        addstr(shape, texlineq, lentexln);
     }
 
     if (!n.stemup && side == 'd' && n.durpos < 63.0f) dx -= 8;
@@ -144,7 +134,7 @@ void writeEnd(int i, const SlurNote& n, bool besideSlur, bool& merged, std::stri
         levslurtop = level;
         dropBarNumber(n, id);
     }
-    put(text, texlineq, lentexln);
+    addstr(text, texlineq, lentexln);
     comslur.isluruse &= ~(1 << slot);
     all.islrec1(i) = 0;
     all.islrec2(i) = 0;
@@ -181,7 +171,7 @@ void endslur(bool isstemup, bool isgrdown, int levnote, int ilevadj1, int islurn
     text += slurNumberText(islurno);
     text += pitchText(levnote + ilevadj1 + ilevadj2, levmid);
     if (shifted) text += fontslur ? "{-.6}" : "{-.8}";
-    put(text, texlineq, lentexln);
+    addstr(text, texlineq, lentexln);
 }
 
 }  // namespace zvk

@@ -29,10 +29,6 @@ constexpr int kBassMiddleLine = 23;
 constexpr int kMaxSlope = 9;
 constexpr int kMaxSingleShift = 99;
 
-void put(const std::string& text, std::string& texlineq, int& lentexln) {
-    addstr(text, static_cast<int>(text.size()), texlineq, lentexln);
-}
-
 // The staff that voice ivx is a line of.
 int staffOfVoice(int ivx) {
     for (int iv = 1; iv <= all.nstaves; ++iv) {
@@ -87,14 +83,14 @@ void slurStart(const Group& gr, int levmid, std::string& texlineq, int& lentexln
     } else {
         macro = up ? "\\isd" : "\\isu";
     }
-    put(macro, texlineq, lentexln);
-    put(slurNumberText(comslur.islurno) + pitchText(comgrace.levgr(comgrace.igr1(gr.n)), levmid), texlineq, lentexln);
+    addstr(macro, texlineq, lentexln);
+    addstr(slurNumberText(comslur.islurno) + pitchText(comgrace.levgr(comgrace.igr1(gr.n)), levmid), texlineq, lentexln);
 }
 
 // The slur end at grace note i of a group after its note.
 void slurEnd(const Group& gr, int i, int levmid, std::string& texlineq, int& lentexln) {
-    put("\\tslur", texlineq, lentexln);
-    put(slurNumberText(comslur.islurno) + pitchText(comgrace.levgr(i), levmid), texlineq, lentexln);
+    addstr("\\tslur", texlineq, lentexln);
+    addstr(slurNumberText(comslur.islurno) + pitchText(comgrace.levgr(i), levmid), texlineq, lentexln);
     comgrace.islurgr(gr.n) = 0;
     comslur.isluruse &= ~(1 << comslur.islurno);
 }
@@ -104,15 +100,15 @@ void singleNote(const Group& gr, int levmid, std::int32_t iposbm, bool lbmopen, 
     const int n = gr.n;
     const int i = comgrace.igr1(n);
     if (gr.kindA) {
-        put("\\gaft{1.5}{", texlineq, lentexln);
+        addstr("\\gaft{1.5}{", texlineq, lentexln);
     } else {
-        put("\\shlft", texlineq, lentexln);
+        addstr("\\shlft", texlineq, lentexln);
         const int s = std::max(nearestInt(barwork.graceshft(n), "a grace group's shift"), 0);
         if (s > kMaxSingleShift) {
             consoleLine("Call Dr. Yav if you really want grace note group > 99 pt");
             stopAfterFailure();
         }
-        put(s <= 9 ? fmtNum(s) + "{" : "{" + fmtTexInt(s, 2) + "}{", texlineq, lentexln);
+        addstr(s <= 9 ? fmtNum(s) + "{" : "{" + fmtTexInt(s, 2) + "}{", texlineq, lentexln);
     }
     const bool slurred = comgrace.islurgr(n) != 0;
     if (slurred && gr.before) {
@@ -122,11 +118,11 @@ void singleNote(const Group& gr, int levmid, std::int32_t iposbm, bool lbmopen, 
             const char stem = lbmopen ? all.ulbeam(ivx, all.ibmcur(ivx))
                                       : udqq(levnote, levmidst, marknote, commvl.nvmx(iv), ivx, all.nstaves);
             const bool far = gr.g == 'u' && stem != 'u' && durpos <= 63.0f;
-            put(far ? "{-.8}" : "{-.3}", texlineq, lentexln);
+            addstr(far ? "{-.8}" : "{-.3}", texlineq, lentexln);
         }
     }
     std::string marks;
-    if (comgrace.naccgr(i) > 0) put(accidentalText(i, levmid, marks), texlineq, lentexln);
+    if (comgrace.naccgr(i) > 0) addstr(accidentalText(i, levmid, marks), texlineq, lentexln);
     std::string macro;
     if (comgrace.islashgr(n) != 0) {
         macro = "\\grc";
@@ -135,19 +131,19 @@ void singleNote(const Group& gr, int levmid, std::int32_t iposbm, bool lbmopen, 
     } else {
         macro = "\\zq";
     }
-    put(macro + gr.g, texlineq, lentexln);
+    addstr(macro + gr.g, texlineq, lentexln);
     const std::string p = pitchText(comgrace.levgr(i), levmid);
     if (comgrace.naccgr(i) == 0) marks = p;
-    put(padded(p), texlineq, lentexln);
-    if (comgrace.islashgr(n) != 0) put("\\off{-\\noteskip}", texlineq, lentexln);
+    addstr(padded(p), texlineq, lentexln);
+    if (comgrace.islashgr(n) != 0) addstr("\\off{-\\noteskip}", texlineq, lentexln);
     if (slurred && !gr.before) {
         comslur.islurno = getField(iposbm, field::islotgr);
         slurEnd(gr, i, levmid, texlineq, lentexln);
     }
-    put("}", texlineq, lentexln);
+    addstr("}", texlineq, lentexln);
     if (gr.kindA) {
         const int o = octaveMarks(marks);
-        if (o == -14 || o == -7 || o == 7 || o == 14) put("\\advance\\transpose" + fmtNum(o), texlineq, lentexln);
+        if (o == -14 || o == -7 || o == 7 || o == 14) addstr("\\advance\\transpose" + fmtNum(o), texlineq, lentexln);
     }
 }
 
@@ -189,25 +185,25 @@ void beamedGroup(const Group& gr, int levmid, std::int32_t iposbm, std::string& 
     if (gr.kindA) {
         comgrace.xaftgr = 1.33f * comask.hdwidth;
         if (comgrace.naccgr(first) > 0) comgrace.xaftgr += 0.5f * comask.hdwidth;
-        put("\\settiny\\off{" + fmtTexFixed(comgrace.xaftgr, 4, 1) + "pt}\\bsk", texlineq, lentexln);
+        addstr("\\settiny\\off{" + fmtTexFixed(comgrace.xaftgr, 4, 1) + "pt}\\bsk", texlineq, lentexln);
     } else {
         rest = barwork.graceshft(n);
-        put("\\settiny\\off{-" + fmtTexFixed(rest, 4, 1) + "pt}", texlineq, lentexln);
+        addstr("\\settiny\\off{-" + fmtTexFixed(rest, 4, 1) + "pt}", texlineq, lentexln);
     }
     const int mult = std::max(comgrace.multgr(n), 1);
-    put("\\ib" + std::string(static_cast<std::size_t>(mult - 1), 'b') + gr.g + "0" + pitchText(h, levmid), texlineq,
+    addstr("\\ib" + std::string(static_cast<std::size_t>(mult - 1), 'b') + gr.g + "0" + pitchText(h, levmid), texlineq,
         lentexln);
-    put(k >= 0 ? fmtNum(k) : "{-" + fmtNum(-k) + "}", texlineq, lentexln);
+    addstr(k >= 0 ? fmtNum(k) : "{-" + fmtNum(-k) + "}", texlineq, lentexln);
     if (comgrace.islurgr(n) != 0 && gr.before) {
         slurStart(gr, levmid, texlineq, lentexln);
-        if (!comslur.fontslur) put("{-.3}", texlineq, lentexln);
+        if (!comslur.fontslur) addstr("{-.3}", texlineq, lentexln);
     }
     std::string head;
     if (comgrace.naccgr(first) > 0) {
         std::string p;
         head = accidentalText(first, levmid, p);
     }
-    put(head + "\\zqb0" + pitchText(comgrace.levgr(first), levmid), texlineq, lentexln);
+    addstr(head + "\\zqb0" + pitchText(comgrace.levgr(first), levmid), texlineq, lentexln);
 
     for (int i = first + 1; i <= last; ++i) {
         float t = gr.w * spfacs.wgrcnote;
@@ -217,9 +213,9 @@ void beamedGroup(const Group& gr, int levmid, std::int32_t iposbm, std::string& 
         } else {
             rest -= t;
         }
-        put("\\off{" + fmtTexFixed(t, 3, 1) + "pt}", texlineq, lentexln);
+        addstr("\\off{" + fmtTexFixed(t, 3, 1) + "pt}", texlineq, lentexln);
         if (i == last) {
-            put(gr.g == 'u' ? "\\tbu0" : "\\tbl0", texlineq, lentexln);
+            addstr(gr.g == 'u' ? "\\tbu0" : "\\tbl0", texlineq, lentexln);
             if (comgrace.islurgr(n) != 0 && !gr.before) {
                 if (gr.kindW) comslur.islurno = getField(iposbm, field::islotgr);
                 slurEnd(gr, i, levmid, texlineq, lentexln);
@@ -227,17 +223,17 @@ void beamedGroup(const Group& gr, int levmid, std::int32_t iposbm, std::string& 
         }
         if (comgrace.naccgr(i) > 0) {
             std::string p;
-            put(accidentalText(i, levmid, p), texlineq, lentexln);
+            addstr(accidentalText(i, levmid, p), texlineq, lentexln);
         }
-        put("\\zqb0" + pitchText(comgrace.levgr(i), levmid), texlineq, lentexln);
+        addstr("\\zqb0" + pitchText(comgrace.levgr(i), levmid), texlineq, lentexln);
     }
     if (gr.kindA) {
-        put("\\off{-" + closingValue(comgrace.xaftgr) + "pt}", texlineq, lentexln);
-        put("\\sk", texlineq, lentexln);
+        addstr("\\off{-" + closingValue(comgrace.xaftgr) + "pt}", texlineq, lentexln);
+        addstr("\\sk", texlineq, lentexln);
     } else {
-        put("\\off{" + closingValue(rest) + "pt}", texlineq, lentexln);
+        addstr("\\off{" + closingValue(rest) + "pt}", texlineq, lentexln);
     }
-    put("\\resetsize", texlineq, lentexln);
+    addstr("\\resetsize", texlineq, lentexln);
 }
 
 }  // namespace

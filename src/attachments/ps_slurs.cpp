@@ -22,10 +22,6 @@ constexpr int kNoId = 32;
 constexpr int kRestLevel = 60;
 constexpr int kMaxCurvatureDigit = 6;
 
-void put(const std::string& text, std::string& texlineq, int& lentexln) {
-    addstr(text, static_cast<int>(text.size()), texlineq, lentexln);
-}
-
 bool tieForm(std::int32_t w1, std::int32_t w2) {
     return flagOn(w2, field::lsltie) || getField(w1, field::islid) == kPlainTie;
 }
@@ -49,13 +45,7 @@ void writeStart(int i, const SlurNote& n, bool merged, std::string& texlineq, in
     int dy = fieldValue(w2, field::isldy32);
     int dx = fieldValue(w2, field::isldx64);
     int lev = getField(w2, field::isllev);
-    char side = 'd';
-    if (flagOn(w1, field::lslside)) {
-        side = flagOn(w1, field::lslup) ? 'u' : 'd';
-    } else {
-        side = defaultSide(n, lev);
-    }
-    if (side == 'u') setFlag(w1, field::lslup);
+    const char side = startSide(n, w1, lev);
     if (lev == 0 || lev > kRestLevel) lev = side == 'u' ? n.levmid + 2 : n.levmid - 2;
     dy += ornamentClearance(n, side);
     const int slot = takeSlot();
@@ -78,7 +68,7 @@ void writeStart(int i, const SlurNote& n, bool merged, std::string& texlineq, in
     setField(w3, field::islstlev, level);
     setField(w3, field::islstncm, n.levmid);
     if (side == 'u' && (!flagOn(w2, field::lslcrd) || lev == comtrill.levcrdmax)) raiseBarNumber(n, level, id);
-    put(text, texlineq, lentexln);
+    addstr(text, texlineq, lentexln);
     setField(w1, field::islip, 0);
     all.islrec1(i) = w1;
     all.islrec3(i) = w3;
@@ -92,7 +82,7 @@ void writeEnd(int i, const SlurNote& n, bool& merged, std::string& texlineq, int
     const std::int32_t s3 = all.islrec3(j);
     if (flagOn(w3, field::lslshape) || flagOn(s3, field::lslshape)) {
         const int c = flagOn(w3, field::lslshape) ? fieldValue(w3, field::islcurv) : fieldValue(s3, field::islcurv);
-        put("\\psforts" + std::string(1, chax(48 + std::min(std::abs(c), kMaxCurvatureDigit))), texlineq, lentexln);
+        addstr("\\psforts" + std::string(1, chax(48 + std::min(std::abs(c), kMaxCurvatureDigit))), texlineq, lentexln);
     }
 
     const bool tie = tieForm(w1, w2);
@@ -110,7 +100,7 @@ void writeEnd(int i, const SlurNote& n, bool& merged, std::string& texlineq, int
         levslurtop = level;
         dropBarNumber(n, id);
     }
-    put(text, texlineq, lentexln);
+    addstr(text, texlineq, lentexln);
     comslur.isluruse &= ~(1 << slot);
     for (int r : {i, j}) {
         all.islrec1(r) = 0;

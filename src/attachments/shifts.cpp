@@ -16,7 +16,7 @@ void putshft(int ivx, bool isshstart, std::string& texlineq, int& lentexln) {
     if (!isshstart) v = -v;
     const int w = v < -9.95f ? 5 : (v < -0.95f || v > 9.95f) ? 4 : 3;
     const std::string text = std::string(1, all.bslash) + "off{" + fmtTexFixed(v, w, 1) + "pt}";
-    addstr(text, static_cast<int>(text.size()), texlineq, lentexln);
+    addstr(text, texlineq, lentexln);
 }
 
 void dotmov(float dotdy, float dotdx, std::string& texlineq, int& lentexln, int isdbldot) {
@@ -24,7 +24,7 @@ void dotmov(float dotdy, float dotdx, std::string& texlineq, int& lentexln, int 
     const std::string text = bs + "makeatletter" + bs + "def" + bs + "C@Point#1#2{" + bs + "ZVKpt{" +
                              fmtTexFixed(dotdy, lfmt1(dotdy), 1) + "}{" + fmtTexFixed(dotdx, lfmt1(dotdx), 1) + "}" +
                              fmtNum(isdbldot) + "}" + bs + "makeatother";
-    addstr(text, static_cast<int>(text.size()), texlineq, lentexln);
+    addstr(text, texlineq, lentexln);
 }
 
 }  // namespace zvk

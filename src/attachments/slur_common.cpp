@@ -86,6 +86,12 @@ char defaultSide(const SlurNote& n, int lev) {
     return side;
 }
 
+char startSide(const SlurNote& n, std::int32_t& w1, int lev) {
+    const char side = flagOn(w1, field::lslside) ? (flagOn(w1, field::lslup) ? 'u' : 'd') : defaultSide(n, lev);
+    if (side == 'u') setFlag(w1, field::lslup);
+    return side;
+}
+
 int ornamentClearance(const SlurNote& n, char side) {
     const int orn = getField(n.iornflg, field::iornset);
     if ((orn & ((1 << kDotOrnament) | (1 << kLineOrnament))) == 0) return 0;

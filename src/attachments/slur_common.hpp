@@ -43,6 +43,10 @@ bool recordOfNote(int i, const SlurNote& n);
 // Side of a start without a typed side.
 char defaultSide(const SlurNote& n, int lev);
 
+// Side of a start: the typed side, else the default one; an upward side is
+// also set in the start record's first word w1.
+char startSide(const SlurNote& n, std::int32_t& w1, int lev);
+
 // Vertical shift that keeps a slur on the note-head side clear of a "." or
 // "_" ornament (0 when none applies).
 int ornamentClearance(const SlurNote& n, char side);

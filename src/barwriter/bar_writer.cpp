@@ -46,7 +46,7 @@ constexpr BitField kAccidentalCode{3, 0};
 std::string bs(const char* name) { return std::string(1, all.bslash) + name; }
 
 void add(const std::string& piece) {
-    addstr(piece, static_cast<int>(piece.size()), barcall.texlineq, barcall.lentexln);
+    addstr(piece, barcall.texlineq, barcall.lentexln);
 }
 
 void barStart() {

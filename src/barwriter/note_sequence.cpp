@@ -57,7 +57,7 @@ constexpr float kDotDown = -2.0f;
 bool near(float a, float b) { return std::fabs(a - b) < comtol.comptol; }
 
 void add(const std::string& piece) {
-    addstr(piece, static_cast<int>(piece.size()), barcall.texlineq, barcall.lentexln);
+    addstr(piece, barcall.texlineq, barcall.lentexln);
 }
 
 void addText(const std::string& text, int len) { addstr(text, len, barcall.texlineq, barcall.lentexln); }

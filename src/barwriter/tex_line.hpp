@@ -12,6 +12,10 @@ namespace zvk {
 // "%" and emptied. The line keeps exactly the characters of its pieces,
 // however long.
 void addstr(std::string_view addtextq, int nadd, std::string& texlineq, int& lentexln);
+// The same for the whole of addtextq.
+inline void addstr(std::string_view addtextq, std::string& texlineq, int& lentexln) {
+    addstr(addtextq, static_cast<int>(addtextq.size()), texlineq, lentexln);
+}
 
 // A one-letter pitch text becomes a blank and the letter (length 2).
 void addblank(std::string& pitchq, int& lenpitch);

@@ -2,6 +2,7 @@
 #include "reader/note_primitives.hpp"
 
 #include <array>
+#include <climits>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -61,6 +62,27 @@ int ifnolev(char noteq, int ioctnote) {
 
 namespace {
 
+// The results of a function of a small non-negative argument, each worked out
+// once: the note primitives below are asked the same questions for every note.
+class SmallArgumentMemo {
+public:
+    template <class Compute>
+    int operator()(int arg, Compute compute) {
+        if (arg < 0 || arg >= static_cast<int>(known_.size())) return compute(arg);
+        int& k = known_[static_cast<std::size_t>(arg)];
+        if (k == kUnknown) k = compute(arg);
+        return k;
+    }
+
+private:
+    static constexpr int kUnknown = INT_MIN;
+    std::array<int, 1024> known_ = [] {
+        std::array<int, 1024> table{};
+        table.fill(kUnknown);
+        return table;
+    }();
+};
+
 bool dottedLength(int len) {
     const float x = naturalLog(static_cast<float>(len)) / kLn2 + 0.0005f;
     return std::fmod(x, 1.0f) > 0.001f;
@@ -72,13 +94,8 @@ bool isdotted(const LennoteTable& lennote, int ivx, int inote) {
     const int len = lennote(ivx, inote);
     if (len == 0) return false;
     if (inote > 1 && lennote(ivx, inote - 1) == 0) return false;
-    // The answer depends on the length alone and is asked for every note many times: the usual lengths are
-    // worked out once (0: not yet, 1: plain, 2: dotted).
-    static std::array<unsigned char, 1024> known{};
-    if (len < 0 || len >= static_cast<int>(known.size())) return dottedLength(len);
-    unsigned char& k = known[static_cast<std::size_t>(len)];
-    if (k == 0) k = dottedLength(len) ? 2 : 1;
-    return k == 2;
+    static SmallArgumentMemo known;
+    return known(len, [](int n) { return dottedLength(n) ? 1 : 0; }) != 0;
 }
 
 void istring(int ivaltex, std::string& istrq, int& lenistr) {
@@ -101,19 +118,10 @@ int log2(int nlogarg) {
         consoleLine("Problem in log2(): argument " + fmtNum(nlogarg) + " is not positive");
         stop1();
     }
-    // Asked for every beamed note: the usual arguments are worked out once (-1: not yet).
-    static std::array<int, 1024> known = [] {
-        std::array<int, 1024> table{};
-        table.fill(-1);
-        return table;
-    }();
-    const auto binaryLog = [](int n) {
+    static SmallArgumentMemo known;
+    return known(nlogarg, [](int n) {
         return truncInt(naturalLog(static_cast<float>(n)) / kLn2 + 0.0001f, "a binary logarithm");
-    };
-    if (nlogarg >= static_cast<int>(known.size())) return binaryLog(nlogarg);
-    int& k = known[static_cast<std::size_t>(nlogarg)];
-    if (k < 0) k = binaryLog(nlogarg);
-    return k;
+    });
 }
 
 int ncmid(int istaff, int inote) {
