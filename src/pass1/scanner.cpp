@@ -36,7 +36,9 @@ void rememberSymbol(char ch) {
     c1omget.lastsymq = ch;
     c1omget.lastsymcol = a1ll.icol1;
     c1omget.lastsymln = c1omget.nlineinp;
-    c1omget.lastsymlineq = a1ll.srclineq;
+    // The line is shown only when the input ends right after a "/" or "%"
+    // (endOfInput), so only those symbols copy it.
+    if (ch == '/' || ch == '%') c1omget.lastsymlineq = a1ll.srclineq;
 }
 
 void warnMissingSlash(char last) {
