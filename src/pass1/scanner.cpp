@@ -106,71 +106,103 @@ void g1etnote(bool& isinblock1, [[maybe_unused]] int& lfigon1, [[maybe_unused]] 
                 return;
             }
         }
-        if (isNoteLetter(ch)) {
-            scanNote(ch, 0, lfigon1);
-        } else if (ch == 'z') {
-            scanChordNote();
-        } else if (ch == 'G') {
-            scanGrace();
-        } else if (ch == '\\') {
-            scanLiteral();
-        } else if (ch == 'o') {
-            scanOrnament();
-        } else if (isOneOf(ch, "st(){}")) {
-            scanSlur(ch);
-        } else if (ch == '?') {
-            scanArpeggio();
-        } else if (isDigitChar(ch) || isOneOf(ch, "#-nx_")) {
-            scanFigure(ch, lfigon1);
-        } else if (ch == '[') {
-            scanBeamStart();
-        } else if (ch == ']') {
-            scanBeamEnd();
-        } else if (ch == 'D') {
-            scanDynamic();
-        } else if (isOneOf(ch, "lhw")) {
-            scanPageText(ch);
-        } else if (ch == 'm') {
-            scanMeterChange();
-        } else if (ch == 'C') {
-            scanClefChange();
-        } else if (ch == 'R') {
-            scanRepeat();
-        } else if (ch == 'V') {
-            scanVolta();
-        } else if (ch == 'B') {
-            // the second pass's bass-clef stem switch: nothing to check here
-        } else if (ch == 'P') {
-            scanPageNumbering();
-        } else if (ch == 'W') {
-            scanMinimumSpace();
-        } else if (ch == 'T') {
-            scanTitle();
-        } else if (ch == 'A') {
-            scanOptions(isoptim);
-        } else if (ch == 'K') {
-            scanKeyChange();
-        } else if (ch == '|') {
-            scanBarLine();
-        } else if (ch == '/') {
-            scanLineEnd(isinblock1);
-        } else if (ch == 'S') {
-            scanSystems();
-        } else if (ch == 'L') {
-            scanForcedBreak();
-        } else if (ch == 'F') {
-            scanNoFigureRoom();
-        } else if (ch == 'X') {
-            scanUserShift();
-        } else if (ch == 'I') {
-            scanMidiCommand();
-        } else if (ch == 'M') {
-            scanMacroCommand();
-        } else if (ch == '.' || ch == ',') {
-            pairState = scanPairMark(ch);
-            continue;
-        } else {
-            scanErrorWithCode(icol, "This character is not allowed here!", ch);
+        switch (ch) {
+            case 'a': case 'b': case 'c': case 'd': case 'e': case 'f': case 'g': case 'r':
+                scanNote(ch, 0, lfigon1);
+                break;
+            case 'z':
+                scanChordNote();
+                break;
+            case 'G':
+                scanGrace();
+                break;
+            case '\\':
+                scanLiteral();
+                break;
+            case 'o':
+                scanOrnament();
+                break;
+            case 's': case 't': case '(': case ')': case '{': case '}':
+                scanSlur(ch);
+                break;
+            case '?':
+                scanArpeggio();
+                break;
+            case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+            case '#': case '-': case 'n': case 'x': case '_':
+                scanFigure(ch, lfigon1);
+                break;
+            case '[':
+                scanBeamStart();
+                break;
+            case ']':
+                scanBeamEnd();
+                break;
+            case 'D':
+                scanDynamic();
+                break;
+            case 'l': case 'h': case 'w':
+                scanPageText(ch);
+                break;
+            case 'm':
+                scanMeterChange();
+                break;
+            case 'C':
+                scanClefChange();
+                break;
+            case 'R':
+                scanRepeat();
+                break;
+            case 'V':
+                scanVolta();
+                break;
+            case 'B':
+                // the second pass's bass-clef stem switch: nothing to check here
+                break;
+            case 'P':
+                scanPageNumbering();
+                break;
+            case 'W':
+                scanMinimumSpace();
+                break;
+            case 'T':
+                scanTitle();
+                break;
+            case 'A':
+                scanOptions(isoptim);
+                break;
+            case 'K':
+                scanKeyChange();
+                break;
+            case '|':
+                scanBarLine();
+                break;
+            case '/':
+                scanLineEnd(isinblock1);
+                break;
+            case 'S':
+                scanSystems();
+                break;
+            case 'L':
+                scanForcedBreak();
+                break;
+            case 'F':
+                scanNoFigureRoom();
+                break;
+            case 'X':
+                scanUserShift();
+                break;
+            case 'I':
+                scanMidiCommand();
+                break;
+            case 'M':
+                scanMacroCommand();
+                break;
+            case '.': case ',':
+                pairState = scanPairMark(ch);
+                continue;
+            default:
+                scanErrorWithCode(icol, "This character is not allowed here!", ch);
         }
         return;
     }
