@@ -81,13 +81,24 @@ bool isNoteLetter(char ch) { return (ch >= 'a' && ch <= 'g') || ch == 'r'; }
 
 void refuseNotYetSupported(int icolumn, std::string_view message) { scanError(icolumn, message); }
 
-void g1etnote(bool& isinblock1, [[maybe_unused]] int& lfigon1, [[maybe_unused]] bool& isoptim) {
+namespace {
+
+// Reads symbols: one, or with `wholeBlock` one after another until the
+// block or the input ends (as calling g1etnote again and again would).
+void scanSymbols(bool& isinblock1, int& lfigon1, bool& isoptim, bool wholeBlock) {
     int pairState = 0;  // set by a "." or "," standing alone, for the next note
+    // After each symbol: stop, or read the next one as a new call would.
+    const auto symbolDone = [&] {
+        if (!wholeBlock || !isinblock1 || c1omget.inputend1) return true;
+        pairState = 0;
+        return false;
+    };
     for (;;) {
         char ch = ' ';
         if (!g1etchar(a1ll.srclineq, a1ll.icol1, ch)) {
             if (c1omget.inputend1 && endOfInput()) continue;
-            return;
+            if (symbolDone()) return;
+            continue;
         }
         if (ch == ' ') continue;
         rememberSymbol(ch);
@@ -103,7 +114,8 @@ void g1etnote(bool& isinblock1, [[maybe_unused]] int& lfigon1, [[maybe_unused]] 
             pairState = 0;
             if (isNoteLetter(ch)) {
                 scanNote(ch, pair, lfigon1);
-                return;
+                if (symbolDone()) return;
+                continue;
             }
         }
         switch (ch) {
@@ -204,8 +216,14 @@ void g1etnote(bool& isinblock1, [[maybe_unused]] int& lfigon1, [[maybe_unused]] 
             default:
                 scanErrorWithCode(icol, "This character is not allowed here!", ch);
         }
-        return;
+        if (symbolDone()) return;
     }
 }
+
+}  // namespace
+
+void g1etnote(bool& isinblock1, int& lfigon1, bool& isoptim) { scanSymbols(isinblock1, lfigon1, isoptim, false); }
+
+void g1etblock(bool& isinblock1, int& lfigon1, bool& isoptim) { scanSymbols(isinblock1, lfigon1, isoptim, true); }
 
 }  // namespace zvk
