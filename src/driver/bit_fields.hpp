@@ -27,8 +27,11 @@ inline void setbits(std::int32_t& ipackw, int nbitw, int lowbit, int ivalue) {
 
 // The field's value (inline: it is read for every note, many times over).
 inline int igetbits(std::int32_t ipackw, int nbitw, int lowbit) {
-    if (lowbit >= 32 || lowbit <= -32) return 0;
     const std::uint32_t word = static_cast<std::uint32_t>(ipackw);
+    // Every named field: 1 to 31 bits from a bit inside the word.
+    if (static_cast<unsigned>(lowbit) < 32u && static_cast<unsigned>(nbitw) - 1u < 31u)
+        return static_cast<int>((word >> lowbit) & ((std::uint32_t{1} << nbitw) - 1));
+    if (lowbit >= 32 || lowbit <= -32) return 0;
     const std::uint32_t shifted = lowbit >= 0 ? word >> lowbit : word << -lowbit;
     if (nbitw <= 0) return 0;
     if (nbitw >= 32) return static_cast<int>(shifted);

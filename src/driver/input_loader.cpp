@@ -1,6 +1,7 @@
 // The loader of the line buffer.
 #include "driver/input_loader.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "common/capacities.hpp"
@@ -26,7 +27,12 @@ void storeLine(std::string_view text, int lineNumber) {
         stop1();
     }
     inbuff.lenline(lineNumber) = static_cast<std::int16_t>(length);
-    for (int i = 0; i < length; ++i) inbuff.buftext(inbuff.ibufpos + 1 + i) = text[static_cast<std::size_t>(i)];
+    if (length > 0) {
+        // Both ends are checked as single stores are; the characters go in one piece.
+        char* first = &inbuff.buftext(inbuff.ibufpos + 1);
+        static_cast<void>(inbuff.buftext(inbuff.ibufpos + length));
+        std::copy_n(text.data(), length, first);
+    }
     inbuff.ibufpos += length;
 }
 

@@ -33,9 +33,10 @@ using EventDurations = Table<float, 1, kBarEvents, "evdur">;
 int collectEvents(EventDurations& evdur) {
     const float tol = comtol.comptol;
     const float lenbar = static_cast<float>(a1ll.lenbar);
-    Table<int, 1, kMaxStaves, "inow"> inow;        // current note of each voice
-    Table<float, 1, kMaxStaves, "tnext"> tnext;    // onset of each voice's next note
+    // By place in the voice order: the voice, its current note and the onset of its next note.
     Table<int, 1, kMaxStaves, "ivorder"> ivorder;  // voices in staff order, line 1 before line 2
+    Table<int, 1, kMaxStaves, "inow"> inow;
+    Table<float, 1, kMaxStaves, "tnext"> tnext;
     int nvoices = 0;
     for (int iv = 1; iv <= a1ll.nv1; ++iv) {
         for (int j = 1; j <= c1ommvl.nvmx1(iv); ++j) {
@@ -54,21 +55,21 @@ int collectEvents(EventDurations& evdur) {
         a1ll.ievnote(nev) = 1;
         a1ll.evtime(nev) = 0.0f;
         evdur(nev) = d;
-        inow(ivx) = 1;
-        tnext(ivx) = (std::fabs(d - lenbar) < tol || a1ll.nnthisbar(ivx) <= 1) ? kNoOnset : d;
+        inow(i) = 1;
+        tnext(i) = (std::fabs(d - lenbar) < tol || a1ll.nnthisbar(ivx) <= 1) ? kNoOnset : d;
     }
     for (;;) {
-        int ivnext = 0;
+        int inext = 0;  // place of the voice with the earliest next onset
         float tmin = kNoOnset + 1.0f;
         for (int i = 1; i <= nvoices; ++i) {
-            const int ivx = ivorder(i);
-            if (tnext(ivx) < tmin) {
-                tmin = tnext(ivx);
-                ivnext = ivx;
+            if (tnext(i) < tmin) {
+                tmin = tnext(i);
+                inext = i;
             }
         }
         if (tmin > 999.0f) break;
-        const int inote = ++inow(ivnext);
+        const int ivnext = ivorder(inext);
+        const int inote = ++inow(inext);
         const float d = fnote(a1ll.ndur1, ivnext, inote, c1ommvl.itupflg1);
         ++nev;
         a1ll.ievvoice(nev) = ivnext;
@@ -76,13 +77,16 @@ int collectEvents(EventDurations& evdur) {
         a1ll.evtime(nev) = tmin;
         evdur(nev) = d;
         if (inote >= a1ll.nnthisbar(ivnext)) {
-            tnext(ivnext) = kNoOnset;
+            tnext(inext) = kNoOnset;
         } else {
-            tnext(ivnext) += d;
+            tnext(inext) += d;
         }
     }
-    for (int k = 1; k < nev; ++k) a1ll.evspan(k) = a1ll.evtime(k + 1) - a1ll.evtime(k);
+    // The spans in one piece: both ends of each table are checked once.
+    const auto times = a1ll.evtime.run(1, nev);
+    float* spans = &a1ll.evspan(1);
     a1ll.evspan(nev) = evdur(nev);
+    for (int k = 0; k + 1 < nev; ++k) spans[k] = times[k + 1] - times[k];
     return nev;
 }
 

@@ -242,10 +242,7 @@ void zvka(const std::string& jobnameq, int lenjob, bool& isfirst, int& nsysout, 
     while (!c1omget.inputend1) {
         startInputBlock();
         bool isinblock1 = true;
-        while (isinblock1) {
-            g1etnote(isinblock1, piece.lfigon1, isoptim);
-            if (c1omget.inputend1) break;
-        }
+        g1etblock(isinblock1, piece.lfigon1, isoptim);
         if (c1omget.inputend1) break;
         endFrameCommandsBlock();
         checkMultibarInAllStaves();

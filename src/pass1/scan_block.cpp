@@ -53,11 +53,14 @@ void startInputBlock() {
         c1ommvl.nvmx1(iv) = 1;
         c1ommvl.ivmx1(iv, 1) = iv;
         a1ll.itimeblk(iv) = 0;
-        a1ll.nnotes1(iv) = 0;
-        for (int n = 1; n <= kNotesPerVoice; ++n) {
+        // Notes are only ever stored at positions up to the voice's note
+        // count, and every place that sets the count back to 0 clears what
+        // lies below it: the cells past the count are clear already.
+        for (int n = 1; n <= a1ll.nnotes1(iv); ++n) {
             a1ll.isrest1(iv, n) = false;
             c1ommvl.itupflg1(iv, n) = 0;
         }
+        a1ll.nnotes1(iv) = 0;
     }
     a1ll.iv1 = 1;
     c1ommvl.ivx1 = 1;

@@ -127,13 +127,13 @@ void noteBeamEnd() {
     if (c1omlists.fbrep1 && c1omlists.fbper1 < comtol.comptol) c1omlists.fbper1 += voiceTime();
 }
 
-void countBeamAtNote(int icolumn) {
+void countBeamAtRepeatNote(int icolumn) {
     if (c1omget.fbeamon1 || c1omlists.fbauto1 || !onRepeatPeriod()) return;
     countForcedBeam(icolumn);
     c1omlists.fbauto1 = true;
 }
 
-void noteEndOfNote() {
+void endNoteOfRepeatBeam() {
     if (c1omlists.fbauto1 && onRepeatPeriod()) c1omlists.fbauto1 = false;
 }
 
@@ -165,13 +165,8 @@ void countXtupletBeam(int icolumn) {
     countForcedBeam(icolumn);
 }
 
-void countMainNote(int icolumn) {
-    const int ibar = a1ll.nbarblk + 1;
-    if (c1omlists.nbarnotes1(ibar) >= kBarListEntries)
-        scanError(icolumn, "A bar can hold at most " + fmtNum(kBarListEntries) + " notes and rests in all voices!");
-    ++c1omlists.nbarnotes1(ibar);
-    c1omlists.trillnote1 = false;
-    if (comkeys.ornrept1 && c1omlists.trillrept1) countTrill(icolumn);
+void refuseBarNotes(int icolumn) {
+    scanError(icolumn, "A bar can hold at most " + fmtNum(kBarListEntries) + " notes and rests in all voices!");
 }
 
 }  // namespace zvk

@@ -1,6 +1,10 @@
 // Refusals in the first pass of input blocks that would overflow a side list of the second pass.
 #pragma once
 
+#include "common/capacities.hpp"
+#include "common/records/pass1_lists.hpp"
+#include "common/records/pass1_state.hpp"
+
 namespace zvk {
 
 // The block's counts start from nothing.
@@ -32,8 +36,16 @@ void countXtupletBeam(int icolumn);
 // of the line of music at its letter's column, and the end of that note.
 void noteBeamStart(bool repeated);
 void noteBeamEnd();
-void countBeamAtNote(int icolumn);
-void noteEndOfNote();
+// (The two at every note are inline: without repeated forced beams, as for
+// nearly every note, each is one test.)
+void countBeamAtRepeatNote(int icolumn);
+void endNoteOfRepeatBeam();
+inline void countBeamAtNote(int icolumn) {
+    if (c1omlists.fbrep1) countBeamAtRepeatNote(icolumn);
+}
+inline void noteEndOfNote() {
+    if (c1omlists.fbauto1) endNoteOfRepeatBeam();
+}
 
 // A slur or tie symbol ("s", "t", "(", ")", "{", "}").
 void countSlur(int icolumn, char symbol);
@@ -45,6 +57,15 @@ void countSlur(int icolumn, char symbol);
 // that carry one are on).
 void noteTrillTyped();
 void noteRepeatedOrnaments();
-void countMainNote(int icolumn);
+// (Inline: it runs at every note; the refusal is out of line.)
+[[noreturn]] void refuseBarNotes(int icolumn);
+inline void countMainNote(int icolumn) {
+    const int ibar = a1ll.nbarblk + 1;
+    int& notes = c1omlists.nbarnotes1(ibar);
+    if (notes >= kBarListEntries) refuseBarNotes(icolumn);
+    ++notes;
+    c1omlists.trillnote1 = false;
+    if (comkeys.ornrept1 && c1omlists.trillrept1) countTrill(icolumn);
+}
 
 }  // namespace zvk

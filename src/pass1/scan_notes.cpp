@@ -196,7 +196,9 @@ void multibarOption(NoteScan& s, int n) {
 void readOptions(NoteScan& s, int& n, int& lfigon1) {
     for (;;) {
         const char ch = nextInLine();
-        if (isDigitChar(ch)) {
+        if (ch == ' ') {
+            return;  // the blank that ends the note, tested first as the commonest
+        } else if (isDigitChar(ch)) {
             digitOption(s, ch);
         } else if (ch == 'd') {
             dotOption(s);
@@ -237,8 +239,6 @@ void readOptions(NoteScan& s, int& n, int& lfigon1) {
             if (!isOneOf(next, "o+-<>"))
                 scanError(scanCol(), "\"o\",+\",\"-\",\"<\",\">\" are the only legal options here!");
             if (next != 'o') --scanCol();
-        } else if (ch == ' ') {
-            return;
         } else {
             scanErrorWithCode(scanCol(), "Illegal character!", ch);
         }

@@ -36,7 +36,9 @@ void rememberSymbol(char ch) {
     c1omget.lastsymq = ch;
     c1omget.lastsymcol = a1ll.icol1;
     c1omget.lastsymln = c1omget.nlineinp;
-    c1omget.lastsymlineq = a1ll.srclineq;
+    // The line is shown only when the input ends right after a "/" or "%"
+    // (endOfInput), so only those symbols copy it.
+    if (ch == '/' || ch == '%') c1omget.lastsymlineq = a1ll.srclineq;
 }
 
 void warnMissingSlash(char last) {
@@ -79,13 +81,24 @@ bool isNoteLetter(char ch) { return (ch >= 'a' && ch <= 'g') || ch == 'r'; }
 
 void refuseNotYetSupported(int icolumn, std::string_view message) { scanError(icolumn, message); }
 
-void g1etnote(bool& isinblock1, [[maybe_unused]] int& lfigon1, [[maybe_unused]] bool& isoptim) {
+namespace {
+
+// Reads symbols: one, or with `wholeBlock` one after another until the
+// block or the input ends (as calling g1etnote again and again would).
+void scanSymbols(bool& isinblock1, int& lfigon1, bool& isoptim, bool wholeBlock) {
     int pairState = 0;  // set by a "." or "," standing alone, for the next note
+    // After each symbol: stop, or read the next one as a new call would.
+    const auto symbolDone = [&] {
+        if (!wholeBlock || !isinblock1 || c1omget.inputend1) return true;
+        pairState = 0;
+        return false;
+    };
     for (;;) {
         char ch = ' ';
         if (!g1etchar(a1ll.srclineq, a1ll.icol1, ch)) {
             if (c1omget.inputend1 && endOfInput()) continue;
-            return;
+            if (symbolDone()) return;
+            continue;
         }
         if (ch == ' ') continue;
         rememberSymbol(ch);
@@ -101,77 +114,116 @@ void g1etnote(bool& isinblock1, [[maybe_unused]] int& lfigon1, [[maybe_unused]] 
             pairState = 0;
             if (isNoteLetter(ch)) {
                 scanNote(ch, pair, lfigon1);
-                return;
+                if (symbolDone()) return;
+                continue;
             }
         }
-        if (isNoteLetter(ch)) {
-            scanNote(ch, 0, lfigon1);
-        } else if (ch == 'z') {
-            scanChordNote();
-        } else if (ch == 'G') {
-            scanGrace();
-        } else if (ch == '\\') {
-            scanLiteral();
-        } else if (ch == 'o') {
-            scanOrnament();
-        } else if (isOneOf(ch, "st(){}")) {
-            scanSlur(ch);
-        } else if (ch == '?') {
-            scanArpeggio();
-        } else if (isDigitChar(ch) || isOneOf(ch, "#-nx_")) {
-            scanFigure(ch, lfigon1);
-        } else if (ch == '[') {
-            scanBeamStart();
-        } else if (ch == ']') {
-            scanBeamEnd();
-        } else if (ch == 'D') {
-            scanDynamic();
-        } else if (isOneOf(ch, "lhw")) {
-            scanPageText(ch);
-        } else if (ch == 'm') {
-            scanMeterChange();
-        } else if (ch == 'C') {
-            scanClefChange();
-        } else if (ch == 'R') {
-            scanRepeat();
-        } else if (ch == 'V') {
-            scanVolta();
-        } else if (ch == 'B') {
-            // the second pass's bass-clef stem switch: nothing to check here
-        } else if (ch == 'P') {
-            scanPageNumbering();
-        } else if (ch == 'W') {
-            scanMinimumSpace();
-        } else if (ch == 'T') {
-            scanTitle();
-        } else if (ch == 'A') {
-            scanOptions(isoptim);
-        } else if (ch == 'K') {
-            scanKeyChange();
-        } else if (ch == '|') {
-            scanBarLine();
-        } else if (ch == '/') {
-            scanLineEnd(isinblock1);
-        } else if (ch == 'S') {
-            scanSystems();
-        } else if (ch == 'L') {
-            scanForcedBreak();
-        } else if (ch == 'F') {
-            scanNoFigureRoom();
-        } else if (ch == 'X') {
-            scanUserShift();
-        } else if (ch == 'I') {
-            scanMidiCommand();
-        } else if (ch == 'M') {
-            scanMacroCommand();
-        } else if (ch == '.' || ch == ',') {
-            pairState = scanPairMark(ch);
-            continue;
-        } else {
-            scanErrorWithCode(icol, "This character is not allowed here!", ch);
+        switch (ch) {
+            case 'a': case 'b': case 'c': case 'd': case 'e': case 'f': case 'g': case 'r':
+                scanNote(ch, 0, lfigon1);
+                break;
+            case 'z':
+                scanChordNote();
+                break;
+            case 'G':
+                scanGrace();
+                break;
+            case '\\':
+                scanLiteral();
+                break;
+            case 'o':
+                scanOrnament();
+                break;
+            case 's': case 't': case '(': case ')': case '{': case '}':
+                scanSlur(ch);
+                break;
+            case '?':
+                scanArpeggio();
+                break;
+            case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+            case '#': case '-': case 'n': case 'x': case '_':
+                scanFigure(ch, lfigon1);
+                break;
+            case '[':
+                scanBeamStart();
+                break;
+            case ']':
+                scanBeamEnd();
+                break;
+            case 'D':
+                scanDynamic();
+                break;
+            case 'l': case 'h': case 'w':
+                scanPageText(ch);
+                break;
+            case 'm':
+                scanMeterChange();
+                break;
+            case 'C':
+                scanClefChange();
+                break;
+            case 'R':
+                scanRepeat();
+                break;
+            case 'V':
+                scanVolta();
+                break;
+            case 'B':
+                // the second pass's bass-clef stem switch: nothing to check here
+                break;
+            case 'P':
+                scanPageNumbering();
+                break;
+            case 'W':
+                scanMinimumSpace();
+                break;
+            case 'T':
+                scanTitle();
+                break;
+            case 'A':
+                scanOptions(isoptim);
+                break;
+            case 'K':
+                scanKeyChange();
+                break;
+            case '|':
+                scanBarLine();
+                break;
+            case '/':
+                scanLineEnd(isinblock1);
+                break;
+            case 'S':
+                scanSystems();
+                break;
+            case 'L':
+                scanForcedBreak();
+                break;
+            case 'F':
+                scanNoFigureRoom();
+                break;
+            case 'X':
+                scanUserShift();
+                break;
+            case 'I':
+                scanMidiCommand();
+                break;
+            case 'M':
+                scanMacroCommand();
+                break;
+            case '.': case ',':
+                pairState = scanPairMark(ch);
+                continue;
+            default:
+                scanErrorWithCode(icol, "This character is not allowed here!", ch);
         }
-        return;
+        if (symbolDone()) return;
     }
 }
+
+}  // namespace
+
+void g1etnote(bool& isinblock1, int& lfigon1, bool& isoptim) { scanSymbols(isinblock1, lfigon1, isoptim, false); }
+
+void g1etblock(bool& isinblock1, int& lfigon1, bool& isoptim) { scanSymbols(isinblock1, lfigon1, isoptim, true); }
 
 }  // namespace zvk

@@ -1,4 +1,4 @@
-// The first pass's music scanner: one input symbol per call.
+// The first pass's music scanner: one input symbol per call, or a whole block.
 #pragma once
 
 #include <string_view>
@@ -11,6 +11,10 @@ namespace zvk {
 // call returns with c1omget.inputend1 set, after supplying a missing final
 // "/" when the last symbol was not one.
 void g1etnote(bool& isinblock1, int& lfigon1, bool& isoptim);
+
+// Reads symbols as g1etnote does, one after another, until the "/" that
+// ends the block has cleared isinblock1 or the input has ended.
+void g1etblock(bool& isinblock1, int& lfigon1, bool& isoptim);
 
 // Refuses a symbol that this build does not read yet, at its column.
 [[noreturn]] void refuseNotYetSupported(int icolumn, std::string_view message);
