@@ -1,6 +1,8 @@
 // Field access of the packed words, the voice reset and the record reset.
 #include "reader/per_note_store.hpp"
 
+#include <cstring>
+
 #include "common/capacities.hpp"
 #include "common/format.hpp"
 #include "common/records/bar_layout.hpp"
@@ -15,15 +17,26 @@
 
 namespace zvk {
 
+namespace {
+
+// Sets cells first..last of one row of a per-note table to 0. Both ends are
+// checked as single accesses are; the cells of a row lie side by side.
+template <class NoteTable>
+void clearRow(NoteTable& table, int row, int first, int last) {
+    auto* const begin = &table(row, first);
+    auto* const end = &table(row, last) + 1;
+    std::memset(begin, 0, static_cast<std::size_t>(end - begin) * sizeof(*begin));
+}
+
+}  // namespace
+
 void clearNoteWords(int ivx) {
-    for (int ip = 1; ip <= kNotesPerVoice; ++ip) {
-        all.irestflg(ivx, ip) = 0;
-        all.marknote(ivx, ip) = 0;
-        all.iposbm(ivx, ip) = 0;
-        all.iaccflg(ivx, ip) = 0;
-        all.iornflg(ivx, ip) = 0;
-        all.mbeamst(ivx, ip) = 0;
-    }
+    clearRow(all.irestflg, ivx, 1, kNotesPerVoice);
+    clearRow(all.marknote, ivx, 1, kNotesPerVoice);
+    clearRow(all.iposbm, ivx, 1, kNotesPerVoice);
+    clearRow(all.iaccflg, ivx, 1, kNotesPerVoice);
+    clearRow(all.iornflg, ivx, 1, kNotesPerVoice);
+    clearRow(all.mbeamst, ivx, 1, kNotesPerVoice);
 }
 
 void newvoice(int istaff, char clefchq, bool isnewclef) {
@@ -45,9 +58,7 @@ void newvoice(int istaff, char clefchq, bool isnewclef) {
     // The figure voice other than voice 1 may be any voice, a second line
     // included, so both figure lines start clear at every block.
     if (istaff == 1) {
-        for (int k = 1; k <= kFigureLines; ++k) {
-            for (int ip = 1; ip <= kNotesPerVoice; ++ip) all.lfignote(k, ip) = 0;
-        }
+        for (int k = 1; k <= kFigureLines; ++k) clearRow(all.lfignote, k, 1, kNotesPerVoice);
     }
 }
 
