@@ -155,7 +155,8 @@ int numclef(char clefchq) {
 
 void notefq(std::string& pitchq, int& lenpitch, int levpitch, int levmid) {
     char letter = chax(97 + floorMod(levpitch + 1, 7));
-    if (levmid == kBassMiddleLine) letter = upcaseq(letter);
+    // The letter is one of a..g, so its upper case is 32 codes down.
+    if (levmid == kBassMiddleLine) letter = static_cast<char>(letter - 32);
     const int octave = floorDiv(levpitch + 1, 7) - 4;
     pitchq.clear();
     if (octave == comoct.ioctave) {
