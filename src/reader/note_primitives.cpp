@@ -124,7 +124,7 @@ int log2(int nlogarg) {
     });
 }
 
-int ncmid(int istaff, int inote) {
+int ncmidOfClefList(int istaff, int inote) {
     const int nentries = comcc.nclefch(istaff);
     if (nentries == 1) return comcc.levmidch(istaff, 1);
     const int jpos = getField(all.iposbm(commvl.ivx, inote), field::jposnt);
@@ -178,19 +178,6 @@ char udfq(int levnote, int levmid) {
     if (levnote < levmid) return 'd';
     if (levnote == levmid && combc.bassmidup && levmid == kBassMiddleLine) return 'd';
     return 'u';
-}
-
-char ulfq(float xlevel, int levmid) {
-    const float d = xlevel - static_cast<float>(levmid);
-    if (d < -0.001f) return 'u';
-    if (d < 0.001f && combc.bassmidup && levmid == kBassMiddleLine) return 'u';
-    return 'l';
-}
-
-char udqq(int levpitch, int levmid, int marknote, int nvmx, int ivx, int nstaves) {
-    if (flagOn(marknote, field::lstemfix)) return flagOn(marknote, field::lstemup) ? 'u' : 'l';
-    if (nvmx == 1) return ulfq(static_cast<float>(levpitch), levmid);
-    return ivx > nstaves ? 'u' : 'l';
 }
 
 }  // namespace zvk

@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "common/records/note_side_lists.hpp"
+#include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
+#include "driver/note_fields.hpp"
 
 namespace zvk {
 
@@ -28,7 +31,13 @@ void istring(int ivaltex, std::string& istrq, int& lenistr);
 int log2(int nlogarg);
 
 // Middle-line level of staff istaff at note inote of the current voice.
-int ncmid(int istaff, int inote);
+// With one clef entry that entry holds; otherwise the entry in force at the
+// note's time, found by ncmidOfClefList.
+int ncmidOfClefList(int istaff, int inote);
+inline int ncmid(int istaff, int inote) {
+    if (comcc.nclefch(istaff) == 1) return comcc.levmidch(istaff, 1);
+    return ncmidOfClefList(istaff, inote);
+}
 
 // Middle-line level of a clef character.
 int ncmidf(char clefchq);
@@ -45,10 +54,20 @@ void notefq(std::string& pitchq, int& lenpitch, int levpitch, int levmid);
 // Default slur side: "u" or "d".
 char udfq(int levnote, int levmid);
 
-// Stem direction of a note: "u" or "l".
-char udqq(int levpitch, int levmid, int marknote, int nvmx, int ivx, int nstaves);
-
 // Default stem direction of a level: "u" or "l".
-char ulfq(float xlevel, int levmid);
+inline char ulfq(float xlevel, int levmid) {
+    constexpr int kBassMiddleLine = 23;
+    const float d = xlevel - static_cast<float>(levmid);
+    if (d < -0.001f) return 'u';
+    if (d < 0.001f && combc.bassmidup && levmid == kBassMiddleLine) return 'u';
+    return 'l';
+}
+
+// Stem direction of a note: "u" or "l".
+inline char udqq(int levpitch, int levmid, int marknote, int nvmx, int ivx, int nstaves) {
+    if (flagOn(marknote, field::lstemfix)) return flagOn(marknote, field::lstemup) ? 'u' : 'l';
+    if (nvmx == 1) return ulfq(static_cast<float>(levpitch), levmid);
+    return ivx > nstaves ? 'u' : 'l';
+}
 
 }  // namespace zvk
