@@ -5,7 +5,6 @@
 #include <climits>
 #include <charconv>
 #include <cmath>
-#include <iterator>
 #include <string_view>
 
 #include "common/console.hpp"
@@ -90,26 +89,24 @@ bool dottedLength(int len) {
 
 }  // namespace
 
-bool isdotted(const LennoteTable& lennote, int ivx, int inote) {
-    const int len = lennote(ivx, inote);
-    if (len == 0) return false;
-    if (inote > 1 && lennote(ivx, inote - 1) == 0) return false;
+bool isDottedLength(int len) {
     static SmallArgumentMemo known;
     return known(len, [](int n) { return dottedLength(n) ? 1 : 0; }) != 0;
 }
 
 void istring(int ivaltex, std::string& istrq, int& lenistr) {
-    char digits[16];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), ivaltex).ptr;
-    const std::string_view text(digits, static_cast<std::size_t>(end - digits));
     istrq.clear();
-    if (text.size() == 1) {
-        istrq += text;
-    } else {
-        istrq += '{';
-        istrq += text;
-        istrq += '}';
+    if (ivaltex >= 0 && ivaltex <= 9) {
+        istrq += static_cast<char>('0' + ivaltex);
+        lenistr = 1;
+        return;
     }
+    // Anything longer than one digit goes in braces.
+    char text[16];
+    text[0] = '{';
+    char* end = std::to_chars(text + 1, text + sizeof text - 1, ivaltex).ptr;
+    *end++ = '}';
+    istrq.append(text, static_cast<std::size_t>(end - text));
     lenistr = static_cast<int>(istrq.size());
 }
 

@@ -21,7 +21,14 @@ int ifnolev(char noteq, int ioctnote);
 
 // The note's duration is dotted or double-dotted: not a power of two, and
 // not a note of an xtuplet.
-bool isdotted(const LennoteTable& lennote, int ivx, int inote);
+// A length that is not a power of two (worked out once for each length).
+bool isDottedLength(int len);
+inline bool isdotted(const LennoteTable& lennote, int ivx, int inote) {
+    const int len = lennote(ivx, inote);
+    if (len == 0) return false;
+    if (inote > 1 && lennote(ivx, inote - 1) == 0) return false;
+    return isDottedLength(len);
+}
 
 // An integer as a TeX macro argument: one digit alone, anything longer in braces.
 void istring(int ivaltex, std::string& istrq, int& lenistr);
