@@ -158,6 +158,8 @@ OptionsEnd readOptions(NoteState& s, int p, char letter) {
     const bool isRest = letter == 'r';
     for (;;) {
         const char ch = takeInLine();
+        // A blank ends the options; most notes end here.
+        if (ch == ' ') return OptionsEnd::blank;
         if (isDigit(ch)) {
             if (s.digits == 0) {
                 comnotes.idurcode = ch - '0';
@@ -181,7 +183,7 @@ OptionsEnd readOptions(NoteState& s, int p, char letter) {
             setFlag(all.marknote(ivx, p), field::lblank);
         } else if (sharedNoteOption(ch, ivx, p)) {
             // accidental, hidden or cautionary accidental, stem, head shift
-        } else if (isOneOf(ch, "+-<>")) {
+        } else if (ch == '+' || ch == '-' || ch == '<' || ch == '>') {
             if (isRest) {
                 if (ch == '+' || ch == '-') restSign(ivx, p, ch);
             } else {
@@ -217,8 +219,6 @@ OptionsEnd readOptions(NoteState& s, int p, char letter) {
             } else {
                 setFlag(all.iaccflg(ivx, p), field::lacca);
             }
-        } else if (ch == ' ') {
-            return OptionsEnd::blank;
         } else {
             noteFault(std::string("Illegal character in note: ") + ch + ", ivx,nn:");
         }
@@ -340,6 +340,7 @@ int nearestLevel(char letter, int reference) {
 }
 
 void givePendingSlursLevel(int level) {
+    if (comnotes.nslpend == 0) return;
     for (int j = all.nslrec - comnotes.nslpend + 1; j <= all.nslrec; ++j) setField(all.islrec2(j), field::isllev, level);
     comnotes.nslpend = 0;
 }
