@@ -1,6 +1,7 @@
 // Field access of the packed words, the voice reset and the record reset.
 #include "reader/per_note_store.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/capacities.hpp"
@@ -31,19 +32,22 @@ void clearRow(NoteTable& table, int row, int first, int last) {
 }  // namespace
 
 void clearNoteWords(int ivx) {
-    clearRow(all.irestflg, ivx, 1, kNotesPerVoice);
-    clearRow(all.marknote, ivx, 1, kNotesPerVoice);
-    clearRow(all.iposbm, ivx, 1, kNotesPerVoice);
-    clearRow(all.iaccflg, ivx, 1, kNotesPerVoice);
-    clearRow(all.iornflg, ivx, 1, kNotesPerVoice);
-    clearRow(all.mbeamst, ivx, 1, kNotesPerVoice);
+    // The words are written only for the voice's notes and the note after
+    // its last one, and nn only grows between two clears: the cells past
+    // nn + 1 are clear already.
+    const int last = std::min(all.nn(ivx) + 1, kNotesPerVoice);
+    clearRow(all.irestflg, ivx, 1, last);
+    clearRow(all.marknote, ivx, 1, last);
+    clearRow(all.iposbm, ivx, 1, last);
+    clearRow(all.iaccflg, ivx, 1, last);
+    clearRow(all.iornflg, ivx, 1, last);
+    clearRow(all.mbeamst, ivx, 1, last);
 }
 
 void newvoice(int istaff, char clefchq, bool isnewclef) {
     commvl.nvmx(istaff) = 1;
     commvl.ivmx(istaff, 1) = istaff;
     all.itimev(istaff) = 0;
-    all.nn(istaff) = 0;
     comfb.nfbeam(istaff) = 0;
     if (all.lfirstbk != 0 || isnewclef) {
         comcc.levmidch(istaff, 1) = ncmidf(clefchq);
@@ -55,6 +59,7 @@ void newvoice(int istaff, char clefchq, bool isnewclef) {
     comudsp.kusrsh(istaff) = 0;
     comcc.ndotsh(istaff) = 0;
     clearNoteWords(istaff);
+    all.nn(istaff) = 0;
     // The figure voice other than voice 1 may be any voice, a second line
     // included, so both figure lines start clear at every block.
     if (istaff == 1) {

@@ -563,11 +563,11 @@ void readLineEnd(bool& isinblock) {
     commvl.nvmx(iv) = 2;
     commvl.ivmx(iv, 2) = nvx;
     all.itimev(nvx) = 0;
+    clearNoteWords(nvx);
     all.nn(nvx) = 0;
     comfb.nfbeam(nvx) = 0;
     comudsp.kusrsh(nvx) = 0;
     comcc.ndotsh(nvx) = 0;
-    clearNoteWords(nvx);
     const int first = commvl.ivmx(iv, 1);
     for (int ip = 1; ip <= all.nn(first); ++ip) {
         if (flagOn(all.irestflg(first, ip), field::lrest) && all.levnote(first, ip) == kRestFirstLine)
