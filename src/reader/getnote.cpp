@@ -34,7 +34,12 @@ namespace {
 using cursor::isNoteLetter;
 using cursor::isOneOf;
 
-bool isFigureStart(char ch) { return cursor::isDigit(ch) || isOneOf(ch, "#-nx_"); }
+bool isFigureStart(char ch) {
+    return cursor::isDigit(ch) || ch == '#' || ch == '-' || ch == 'n' || ch == 'x' || ch == '_';
+}
+
+// The first character of a slur or tie item.
+bool isSlurStart(char ch) { return ch == 's' || ch == 't' || ch == '(' || ch == ')' || ch == '{' || ch == '}'; }
 
 // A "%" line: a TeX comment line ("%", blank, then "b", "B" or a digit) goes
 // to the body while TeX is written; the rest of any line after "%" is skipped.
@@ -79,7 +84,7 @@ void dispatchItem(char ch, bool& isinblock) {
         readLiteralTexItem(ip);
     } else if (ch == 'o') {
         readOrnamentItem(ip, true);
-    } else if (isOneOf(ch, "st(){}")) {
+    } else if (isSlurStart(ch)) {
         readSlurItem(ch, ip);
     } else if (ch == '?') {
         readArpeggioItem(ip);

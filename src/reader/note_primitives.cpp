@@ -54,11 +54,6 @@ int ifnodur(int ndurcode, char dotq) {
     return len;
 }
 
-int ifnolev(char noteq, int ioctnote) {
-    const int code = static_cast<unsigned char>(noteq);
-    return 7 * ioctnote + floorMod(code - 92, 7) + comtrans.itransp + 1;
-}
-
 namespace {
 
 // The results of a function of a small non-negative argument, each worked out

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/records/constant_tables.hpp"
 #include "common/records/note_side_lists.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
@@ -17,7 +18,12 @@ using LennoteTable = decltype(All::lennote);
 int ifnodur(int ndurcode, char dotq);
 
 // Pitch level of a note letter a..g in octave ioctnote, transposition included.
-int ifnolev(char noteq, int ioctnote);
+inline int ifnolev(char noteq, int ioctnote) {
+    const int code = static_cast<unsigned char>(noteq);
+    // The letter's step from c: (code - 92) taken modulo 7 into 0..6.
+    const int step = ((code - 92) % 7 + 7) % 7;
+    return 7 * ioctnote + step + comtrans.itransp + 1;
+}
 
 // The note's duration is dotted or double-dotted: not a power of two, and
 // not a note of an xtuplet.
