@@ -5,6 +5,7 @@
 #include <climits>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "common/console.hpp"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr float kLn2 = 0.6931472f;
 constexpr int kBassMiddleLine = 23;
+constexpr std::size_t kPitchColumns = 8;  // a pitch text's least width
 
 int floorDiv(int a, int b) {
     const int q = a / b;
@@ -145,25 +147,41 @@ int numclef(char clefchq) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
+namespace {
+
+// The pitch text of a letter in another octave than the running one: the
+// octave marks and the letter in braces; the octave becomes the running one.
+[[gnu::noinline]] void octavePitch(std::string& pitchq, int& lenpitch, char letter, int octave) {
+    const int diff = octave - comoct.ioctave;
+    const char mark = diff > 0 ? chax(39) : chax(96);
+    pitchq.clear();
+    pitchq += '{';
+    pitchq.append(static_cast<std::size_t>(std::abs(diff)), mark);
+    pitchq += letter;
+    pitchq += '}';
+    comoct.ioctave = octave;
+    lenpitch = static_cast<int>(pitchq.size());
+    if (pitchq.size() < kPitchColumns) pitchq.resize(kPitchColumns, ' ');  // blank-padded to at least eight characters
+}
+
+}  // namespace
+
 void notefq(std::string& pitchq, int& lenpitch, int levpitch, int levmid) {
     char letter = chax(97 + floorMod(levpitch + 1, 7));
     // The letter is one of a..g, so its upper case is 32 codes down.
     if (levmid == kBassMiddleLine) letter = static_cast<char>(letter - 32);
     const int octave = floorDiv(levpitch + 1, 7) - 4;
-    pitchq.clear();
-    if (octave == comoct.ioctave) {
-        pitchq += letter;
-    } else {
-        const int diff = octave - comoct.ioctave;
-        const char mark = diff > 0 ? chax(39) : chax(96);
-        pitchq += '{';
-        pitchq.append(static_cast<std::size_t>(std::abs(diff)), mark);
-        pitchq += letter;
-        pitchq += '}';
-        comoct.ioctave = octave;
+    if (octave != comoct.ioctave) {
+        octavePitch(pitchq, lenpitch, letter, octave);
+        return;
     }
-    lenpitch = static_cast<int>(pitchq.size());
-    if (pitchq.size() < 8) pitchq.resize(8, ' ');  // blank-padded to at least eight characters
+    // The letter alone, written with its seven blanks in one piece.
+    char text[kPitchColumns];
+    std::memset(text, ' ', sizeof text);
+    text[0] = letter;
+    pitchq.resize(kPitchColumns);
+    std::memcpy(pitchq.data(), text, sizeof text);
+    lenpitch = 1;
 }
 
 char udfq(int levnote, int levmid) {
