@@ -21,7 +21,8 @@ int ifnodur(int ndurcode, char dotq);
 inline int ifnolev(char noteq, int ioctnote) {
     const int code = static_cast<unsigned char>(noteq);
     // The letter's step from c: (code - 92) taken modulo 7 into 0..6.
-    const int step = ((code - 92) % 7 + 7) % 7;
+    int step = (code - 92) % 7;
+    if (step < 0) step += 7;
     return 7 * ioctnote + step + comtrans.itransp + 1;
 }
 
