@@ -77,10 +77,16 @@ void repeatOrnaments(int ivx, int p, std::int32_t mask) {
     comtrill.ntrilblk = n;
 }
 
-bool onRepeatPeriod(int ivx) {
-    if (comfb.ifbrep == 0 || comfb.tfbper <= comtol.comptol) return false;
+// The voice's time falls on a period of the repeated forced beam.
+bool onRepeatPeriodTime(int ivx) {
     const float t = static_cast<float>(all.itimev(ivx)) - comfb.tfbrep0;
     return std::fmod(t, comfb.tfbper) < comtol.comptol;
+}
+
+// A repeated forced beam is set and the voice's time falls on its period.
+inline bool onRepeatPeriod(int ivx) {
+    if (comfb.ifbrep == 0 || comfb.tfbper <= comtol.comptol) return false;
+    return onRepeatPeriodTime(ivx);
 }
 
 // A dot shift after "d": a sign and a number, optionally a second pair.
