@@ -29,6 +29,11 @@ void clearRow(NoteTable& table, int row, int first, int last) {
     std::memset(begin, 0, static_cast<std::size_t>(end - begin) * sizeof(*begin));
 }
 
+// Clears the marks of figure line k for notes 1 to last.
+void clearFigureMarks(int k, int last) {
+    if (last >= 1) clearRow(all.lfignote, k, 1, std::min(last, kNotesPerVoice));
+}
+
 }  // namespace
 
 void clearNoteWords(int ivx) {
@@ -58,13 +63,15 @@ void newvoice(int istaff, char clefchq, bool isnewclef) {
     comcc.nclefch(istaff) = 1;
     comudsp.kusrsh(istaff) = 0;
     comcc.ndotsh(istaff) = 0;
+    // The figure voice other than voice 1 may be any voice, a second line
+    // included, so both figure lines start clear at every block. A line's
+    // marks are written only for its voice's notes, up to that voice's nn.
+    if (istaff == 1) {
+        clearFigureMarks(1, all.nn(1));
+        if (comfig.ivxfigb != 0) clearFigureMarks(2, all.nn(comfig.ivxfigb));
+    }
     clearNoteWords(istaff);
     all.nn(istaff) = 0;
-    // The figure voice other than voice 1 may be any voice, a second line
-    // included, so both figure lines start clear at every block.
-    if (istaff == 1) {
-        for (int k = 1; k <= kFigureLines; ++k) clearRow(all.lfignote, k, 1, kNotesPerVoice);
-    }
 }
 
 void resetSecondPassRecords() {

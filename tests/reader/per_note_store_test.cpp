@@ -291,11 +291,14 @@ TEST(Newvoice, ClearsBothFigureLinesAtTheBlockStart) {
     all.lfirstbk = 0;
     comcc.levmidch(1, 1) = 35;
     comcc.levmidch(2, 1) = 23;
-    for (int k = 1; k <= 2; ++k) {
-        for (int ip = 1; ip <= 200; ++ip) all.lfignote(k, ip) = 1;
-    }
     // A second line of staff 1 carrying figures: line 2 belongs to voice 2
-    // of a one-staff score, and staff 2 does not exist.
+    // of a one-staff score, and staff 2 does not exist. Each line holds
+    // marks for its voice's notes.
+    comfig.ivxfigb = 2;
+    all.nn(1) = 30;
+    all.nn(2) = 200;
+    for (int ip = 1; ip <= 30; ++ip) all.lfignote(1, ip) = 1;
+    for (int ip = 1; ip <= 200; ++ip) all.lfignote(2, ip) = 1;
     newvoice(1, 't', false);
     for (int k = 1; k <= 2; ++k) {
         for (int ip = 1; ip <= 200; ++ip) ASSERT_EQ(all.lfignote(k, ip), 0) << k << " " << ip;
