@@ -36,24 +36,9 @@ float naturalLog(float x) { return static_cast<float>(std::log(static_cast<doubl
 
 }  // namespace
 
-int ifnodur(int ndurcode, char dotq) {
-    int len = 0;
-    switch (ndurcode) {
-        case 6: len = 1; break;
-        case 3: len = 2; break;
-        case 1: len = 4; break;
-        case 8: len = 8; break;
-        case 4: len = 16; break;
-        case 2: len = 32; break;
-        case 0: len = 64; break;
-        case 9: len = 128; break;
-        case 16: len = 4; break;
-        default:
-            consoleLine("You entered an invalid note value");
-            stopAfterFailure();
-    }
-    if (dotq == 'd') len = len * 3 / 2;
-    return len;
+void invalidNoteValue() {
+    consoleLine("You entered an invalid note value");
+    stopAfterFailure();
 }
 
 namespace {
@@ -91,19 +76,12 @@ bool isDottedLength(int len) {
     return known(len, [](int n) { return dottedLength(n) ? 1 : 0; }) != 0;
 }
 
-void istring(int ivaltex, std::string& istrq, int& lenistr) {
-    istrq.clear();
-    if (ivaltex >= 0 && ivaltex <= 9) {
-        istrq += static_cast<char>('0' + ivaltex);
-        lenistr = 1;
-        return;
-    }
-    // Anything longer than one digit goes in braces.
+void istringBraced(int ivaltex, std::string& istrq, int& lenistr) {
     char text[16];
     text[0] = '{';
     char* end = std::to_chars(text + 1, text + sizeof text - 1, ivaltex).ptr;
     *end++ = '}';
-    istrq.append(text, static_cast<std::size_t>(end - text));
+    istrq.assign(text, static_cast<std::size_t>(end - text));
     lenistr = static_cast<int>(istrq.size());
 }
 

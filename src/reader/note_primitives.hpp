@@ -13,9 +13,28 @@ namespace zvk {
 
 using LennoteTable = decltype(All::lennote);
 
+// Ends the run for a duration code that stands for no note value.
+[[noreturn]] void invalidNoteValue();
+
 // Duration in 64ths of a duration code (or meter denominator); dotq "d"
 // makes it dotted (times 3, halved and truncated).
-int ifnodur(int ndurcode, char dotq);
+inline int ifnodur(int ndurcode, char dotq) {
+    int len = 0;
+    switch (ndurcode) {
+        case 6: len = 1; break;
+        case 3: len = 2; break;
+        case 1: len = 4; break;
+        case 8: len = 8; break;
+        case 4: len = 16; break;
+        case 2: len = 32; break;
+        case 0: len = 64; break;
+        case 9: len = 128; break;
+        case 16: len = 4; break;
+        default: invalidNoteValue();
+    }
+    if (dotq == 'd') len = len * 3 / 2;
+    return len;
+}
 
 // Pitch level of a note letter a..g in octave ioctnote, transposition included.
 inline int ifnolev(char noteq, int ioctnote) {
@@ -26,10 +45,11 @@ inline int ifnolev(char noteq, int ioctnote) {
     return 7 * ioctnote + step + comtrans.itransp + 1;
 }
 
-// The note's duration is dotted or double-dotted: not a power of two, and
-// not a note of an xtuplet.
 // A length that is not a power of two (worked out once for each length).
 bool isDottedLength(int len);
+
+// The note's duration is dotted or double-dotted: not a power of two, and
+// not a note of an xtuplet.
 inline bool isdotted(const LennoteTable& lennote, int ivx, int inote) {
     const int len = lennote(ivx, inote);
     if (len == 0) return false;
@@ -37,8 +57,19 @@ inline bool isdotted(const LennoteTable& lennote, int ivx, int inote) {
     return isDottedLength(len);
 }
 
+// An integer of more than one character as a TeX macro argument, in braces.
+void istringBraced(int ivaltex, std::string& istrq, int& lenistr);
+
 // An integer as a TeX macro argument: one digit alone, anything longer in braces.
-void istring(int ivaltex, std::string& istrq, int& lenistr);
+inline void istring(int ivaltex, std::string& istrq, int& lenistr) {
+    if (ivaltex < 0 || ivaltex > 9) {
+        istringBraced(ivaltex, istrq, lenistr);
+        return;
+    }
+    istrq.clear();
+    istrq += static_cast<char>('0' + ivaltex);
+    lenistr = 1;
+}
 
 // Integer part of the binary logarithm of a positive integer. An argument
 // of 0 or below is an internal error: a console line naming log2, status 1.
