@@ -1,8 +1,6 @@
 // The note primitives.
 #include "reader/note_primitives.hpp"
 
-#include <array>
-#include <climits>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -43,37 +41,11 @@ void invalidNoteValue() {
 
 namespace {
 
-// The results of a function of a small non-negative argument, each worked out
-// once: the note primitives below are asked the same questions for every note.
-class SmallArgumentMemo {
-public:
-    template <class Compute>
-    int operator()(int arg, Compute compute) {
-        if (arg < 0 || arg >= static_cast<int>(known_.size())) return compute(arg);
-        int& k = known_[static_cast<std::size_t>(arg)];
-        if (k == kUnknown) k = compute(arg);
-        return k;
-    }
-
-private:
-    static constexpr int kUnknown = INT_MIN;
-    std::array<int, 1024> known_ = [] {
-        std::array<int, 1024> table{};
-        table.fill(kUnknown);
-        return table;
-    }();
-};
-
-bool dottedLength(int len) {
-    const float x = naturalLog(static_cast<float>(len)) / kLn2 + 0.0005f;
-    return std::fmod(x, 1.0f) > 0.001f;
-}
-
 }  // namespace
 
-bool isDottedLength(int len) {
-    static SmallArgumentMemo known;
-    return known(len, [](int n) { return dottedLength(n) ? 1 : 0; }) != 0;
+int dottedLengthFlag(int len) {
+    const float x = naturalLog(static_cast<float>(len)) / kLn2 + 0.0005f;
+    return std::fmod(x, 1.0f) > 0.001f ? 1 : 0;
 }
 
 void istringBraced(int ivaltex, std::string& istrq, int& lenistr) {
@@ -85,15 +57,13 @@ void istringBraced(int ivaltex, std::string& istrq, int& lenistr) {
     lenistr = static_cast<int>(istrq.size());
 }
 
-int log2(int nlogarg) {
-    if (nlogarg <= 0) {
-        consoleLine("Problem in log2(): argument " + fmtNum(nlogarg) + " is not positive");
-        stop1();
-    }
-    static SmallArgumentMemo known;
-    return known(nlogarg, [](int n) {
-        return truncInt(naturalLog(static_cast<float>(n)) / kLn2 + 0.0001f, "a binary logarithm");
-    });
+void log2Fault(int nlogarg) {
+    consoleLine("Problem in log2(): argument " + fmtNum(nlogarg) + " is not positive");
+    stop1();
+}
+
+int binaryLogarithm(int n) {
+    return truncInt(naturalLog(static_cast<float>(n)) / kLn2 + 0.0001f, "a binary logarithm");
 }
 
 int ncmidOfClefList(int istaff, int inote) {

@@ -8,6 +8,7 @@
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
 #include "driver/note_fields.hpp"
+#include "reader/small_argument_memo.hpp"
 
 namespace zvk {
 
@@ -45,8 +46,15 @@ inline int ifnolev(char noteq, int ioctnote) {
     return 7 * ioctnote + step + comtrans.itransp + 1;
 }
 
+// 1 for a length that is not a power of two, else 0 (worked out anew).
+int dottedLengthFlag(int len);
+
+// The memos of dottedLengthFlag and binaryLogarithm.
+inline SmallArgumentMemo dottedLengths;
+inline SmallArgumentMemo binaryLogarithms;
+
 // A length that is not a power of two (worked out once for each length).
-bool isDottedLength(int len);
+inline bool isDottedLength(int len) { return dottedLengths(len, dottedLengthFlag) != 0; }
 
 // The note's duration is dotted or double-dotted: not a power of two, and
 // not a note of an xtuplet.
@@ -73,7 +81,12 @@ inline void istring(int ivaltex, std::string& istrq, int& lenistr) {
 
 // Integer part of the binary logarithm of a positive integer. An argument
 // of 0 or below is an internal error: a console line naming log2, status 1.
-int log2(int nlogarg);
+[[noreturn]] void log2Fault(int nlogarg);
+int binaryLogarithm(int n);  // worked out anew
+inline int log2(int nlogarg) {
+    if (nlogarg <= 0) log2Fault(nlogarg);
+    return binaryLogarithms(nlogarg, binaryLogarithm);
+}
 
 // Middle-line level of staff istaff at note inote of the current voice.
 // With one clef entry that entry holds; otherwise the entry in force at the
