@@ -73,10 +73,13 @@ bool nextItemStart(char& ch) {
 }
 
 void dispatchItem(char ch, bool& isinblock) {
-    const int ip = all.nn(commvl.ivx);
     if (isNoteLetter(ch)) {
         readNoteItem(ch, PairPart::none);
-    } else if (ch == 'z') {
+        return;
+    }
+    // The items after a note attach to the voice's last note read.
+    const int ip = all.nn(commvl.ivx);
+    if (ch == 'z') {
         readChordNoteItem();
     } else if (ch == 'G') {
         readGraceItem(ip);
