@@ -34,7 +34,12 @@ namespace {
 using cursor::isNoteLetter;
 using cursor::isOneOf;
 
-bool isFigureStart(char ch) { return cursor::isDigit(ch) || isOneOf(ch, "#-nx_"); }
+bool isFigureStart(char ch) {
+    return cursor::isDigit(ch) || ch == '#' || ch == '-' || ch == 'n' || ch == 'x' || ch == '_';
+}
+
+// The first character of a slur or tie item.
+bool isSlurStart(char ch) { return ch == 's' || ch == 't' || ch == '(' || ch == ')' || ch == '{' || ch == '}'; }
 
 // A "%" line: a TeX comment line ("%", blank, then "b", "B" or a digit) goes
 // to the body while TeX is written; the rest of any line after "%" is skipped.
@@ -68,10 +73,13 @@ bool nextItemStart(char& ch) {
 }
 
 void dispatchItem(char ch, bool& isinblock) {
-    const int ip = all.nn(commvl.ivx);
     if (isNoteLetter(ch)) {
         readNoteItem(ch, PairPart::none);
-    } else if (ch == 'z') {
+        return;
+    }
+    // The items after a note attach to the voice's last note read.
+    const int ip = all.nn(commvl.ivx);
+    if (ch == 'z') {
         readChordNoteItem();
     } else if (ch == 'G') {
         readGraceItem(ip);
@@ -79,7 +87,7 @@ void dispatchItem(char ch, bool& isinblock) {
         readLiteralTexItem(ip);
     } else if (ch == 'o') {
         readOrnamentItem(ip, true);
-    } else if (isOneOf(ch, "st(){}")) {
+    } else if (isSlurStart(ch)) {
         readSlurItem(ch, ip);
     } else if (ch == '?') {
         readArpeggioItem(ip);

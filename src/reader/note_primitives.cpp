@@ -1,11 +1,9 @@
 // The note primitives.
 #include "reader/note_primitives.hpp"
 
-#include <array>
-#include <climits>
 #include <charconv>
 #include <cmath>
-#include <iterator>
+#include <cstring>
 #include <string_view>
 
 #include "common/console.hpp"
@@ -23,6 +21,7 @@ namespace {
 
 constexpr float kLn2 = 0.6931472f;
 constexpr int kBassMiddleLine = 23;
+constexpr std::size_t kPitchColumns = 8;  // a pitch text's least width
 
 int floorDiv(int a, int b) {
     const int q = a / b;
@@ -35,96 +34,39 @@ float naturalLog(float x) { return static_cast<float>(std::log(static_cast<doubl
 
 }  // namespace
 
-int ifnodur(int ndurcode, char dotq) {
-    int len = 0;
-    switch (ndurcode) {
-        case 6: len = 1; break;
-        case 3: len = 2; break;
-        case 1: len = 4; break;
-        case 8: len = 8; break;
-        case 4: len = 16; break;
-        case 2: len = 32; break;
-        case 0: len = 64; break;
-        case 9: len = 128; break;
-        case 16: len = 4; break;
-        default:
-            consoleLine("You entered an invalid note value");
-            stopAfterFailure();
-    }
-    if (dotq == 'd') len = len * 3 / 2;
-    return len;
-}
-
-int ifnolev(char noteq, int ioctnote) {
-    const int code = static_cast<unsigned char>(noteq);
-    return 7 * ioctnote + floorMod(code - 92, 7) + comtrans.itransp + 1;
+void invalidNoteValue() {
+    consoleLine("You entered an invalid note value");
+    stopAfterFailure();
 }
 
 namespace {
 
-// The results of a function of a small non-negative argument, each worked out
-// once: the note primitives below are asked the same questions for every note.
-class SmallArgumentMemo {
-public:
-    template <class Compute>
-    int operator()(int arg, Compute compute) {
-        if (arg < 0 || arg >= static_cast<int>(known_.size())) return compute(arg);
-        int& k = known_[static_cast<std::size_t>(arg)];
-        if (k == kUnknown) k = compute(arg);
-        return k;
-    }
-
-private:
-    static constexpr int kUnknown = INT_MIN;
-    std::array<int, 1024> known_ = [] {
-        std::array<int, 1024> table{};
-        table.fill(kUnknown);
-        return table;
-    }();
-};
-
-bool dottedLength(int len) {
-    const float x = naturalLog(static_cast<float>(len)) / kLn2 + 0.0005f;
-    return std::fmod(x, 1.0f) > 0.001f;
-}
-
 }  // namespace
 
-bool isdotted(const LennoteTable& lennote, int ivx, int inote) {
-    const int len = lennote(ivx, inote);
-    if (len == 0) return false;
-    if (inote > 1 && lennote(ivx, inote - 1) == 0) return false;
-    static SmallArgumentMemo known;
-    return known(len, [](int n) { return dottedLength(n) ? 1 : 0; }) != 0;
+int dottedLengthFlag(int len) {
+    const float x = naturalLog(static_cast<float>(len)) / kLn2 + 0.0005f;
+    return std::fmod(x, 1.0f) > 0.001f ? 1 : 0;
 }
 
-void istring(int ivaltex, std::string& istrq, int& lenistr) {
-    char digits[16];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), ivaltex).ptr;
-    const std::string_view text(digits, static_cast<std::size_t>(end - digits));
-    istrq.clear();
-    if (text.size() == 1) {
-        istrq += text;
-    } else {
-        istrq += '{';
-        istrq += text;
-        istrq += '}';
-    }
+void istringBraced(int ivaltex, std::string& istrq, int& lenistr) {
+    char text[16];
+    text[0] = '{';
+    char* end = std::to_chars(text + 1, text + sizeof text - 1, ivaltex).ptr;
+    *end++ = '}';
+    istrq.assign(text, static_cast<std::size_t>(end - text));
     lenistr = static_cast<int>(istrq.size());
 }
 
-int log2(int nlogarg) {
-    if (nlogarg <= 0) {
-        consoleLine("Problem in log2(): argument " + fmtNum(nlogarg) + " is not positive");
-        stop1();
-    }
-    static SmallArgumentMemo known;
-    return known(nlogarg, [](int n) {
-        return truncInt(naturalLog(static_cast<float>(n)) / kLn2 + 0.0001f, "a binary logarithm");
-    });
+void log2Fault(int nlogarg) {
+    consoleLine("Problem in log2(): argument " + fmtNum(nlogarg) + " is not positive");
+    stop1();
 }
 
-int ncmid(int istaff, int inote) {
+int binaryLogarithm(int n) {
+    return truncInt(naturalLog(static_cast<float>(n)) / kLn2 + 0.0001f, "a binary logarithm");
+}
+
+int ncmidOfClefList(int istaff, int inote) {
     const int nentries = comcc.nclefch(istaff);
     if (nentries == 1) return comcc.levmidch(istaff, 1);
     const int jpos = getField(all.iposbm(commvl.ivx, inote), field::jposnt);
@@ -153,43 +95,47 @@ int numclef(char clefchq) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
+namespace {
+
+// The pitch text of a letter in another octave than the running one: the
+// octave marks and the letter in braces; the octave becomes the running one.
+[[gnu::noinline]] void octavePitch(std::string& pitchq, int& lenpitch, char letter, int octave) {
+    const int diff = octave - comoct.ioctave;
+    const char mark = diff > 0 ? chax(39) : chax(96);
+    pitchq.clear();
+    pitchq += '{';
+    pitchq.append(static_cast<std::size_t>(std::abs(diff)), mark);
+    pitchq += letter;
+    pitchq += '}';
+    comoct.ioctave = octave;
+    lenpitch = static_cast<int>(pitchq.size());
+    if (pitchq.size() < kPitchColumns) pitchq.resize(kPitchColumns, ' ');  // blank-padded to at least eight characters
+}
+
+}  // namespace
+
 void notefq(std::string& pitchq, int& lenpitch, int levpitch, int levmid) {
     char letter = chax(97 + floorMod(levpitch + 1, 7));
-    if (levmid == kBassMiddleLine) letter = upcaseq(letter);
+    // The letter is one of a..g, so its upper case is 32 codes down.
+    if (levmid == kBassMiddleLine) letter = static_cast<char>(letter - 32);
     const int octave = floorDiv(levpitch + 1, 7) - 4;
-    pitchq.clear();
-    if (octave == comoct.ioctave) {
-        pitchq += letter;
-    } else {
-        const int diff = octave - comoct.ioctave;
-        const char mark = diff > 0 ? chax(39) : chax(96);
-        pitchq += '{';
-        pitchq.append(static_cast<std::size_t>(std::abs(diff)), mark);
-        pitchq += letter;
-        pitchq += '}';
-        comoct.ioctave = octave;
+    if (octave != comoct.ioctave) {
+        octavePitch(pitchq, lenpitch, letter, octave);
+        return;
     }
-    lenpitch = static_cast<int>(pitchq.size());
-    if (pitchq.size() < 8) pitchq.resize(8, ' ');  // blank-padded to at least eight characters
+    // The letter alone, written with its seven blanks in one piece.
+    char text[kPitchColumns];
+    std::memset(text, ' ', sizeof text);
+    text[0] = letter;
+    pitchq.resize(kPitchColumns);
+    std::memcpy(pitchq.data(), text, sizeof text);
+    lenpitch = 1;
 }
 
 char udfq(int levnote, int levmid) {
     if (levnote < levmid) return 'd';
     if (levnote == levmid && combc.bassmidup && levmid == kBassMiddleLine) return 'd';
     return 'u';
-}
-
-char ulfq(float xlevel, int levmid) {
-    const float d = xlevel - static_cast<float>(levmid);
-    if (d < -0.001f) return 'u';
-    if (d < 0.001f && combc.bassmidup && levmid == kBassMiddleLine) return 'u';
-    return 'l';
-}
-
-char udqq(int levpitch, int levmid, int marknote, int nvmx, int ivx, int nstaves) {
-    if (flagOn(marknote, field::lstemfix)) return flagOn(marknote, field::lstemup) ? 'u' : 'l';
-    if (nvmx == 1) return ulfq(static_cast<float>(levpitch), levmid);
-    return ivx > nstaves ? 'u' : 'l';
 }
 
 }  // namespace zvk

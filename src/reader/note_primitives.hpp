@@ -3,32 +3,99 @@
 
 #include <string>
 
+#include "common/records/constant_tables.hpp"
+#include "common/records/note_side_lists.hpp"
+#include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
+#include "driver/note_fields.hpp"
+#include "reader/small_argument_memo.hpp"
 
 namespace zvk {
 
 using LennoteTable = decltype(All::lennote);
 
+// Ends the run for a duration code that stands for no note value.
+[[noreturn]] void invalidNoteValue();
+
 // Duration in 64ths of a duration code (or meter denominator); dotq "d"
 // makes it dotted (times 3, halved and truncated).
-int ifnodur(int ndurcode, char dotq);
+inline int ifnodur(int ndurcode, char dotq) {
+    int len = 0;
+    switch (ndurcode) {
+        case 6: len = 1; break;
+        case 3: len = 2; break;
+        case 1: len = 4; break;
+        case 8: len = 8; break;
+        case 4: len = 16; break;
+        case 2: len = 32; break;
+        case 0: len = 64; break;
+        case 9: len = 128; break;
+        case 16: len = 4; break;
+        default: invalidNoteValue();
+    }
+    if (dotq == 'd') len = len * 3 / 2;
+    return len;
+}
 
 // Pitch level of a note letter a..g in octave ioctnote, transposition included.
-int ifnolev(char noteq, int ioctnote);
+inline int ifnolev(char noteq, int ioctnote) {
+    const int code = static_cast<unsigned char>(noteq);
+    // The letter's step from c: (code - 92) taken modulo 7 into 0..6.
+    int step = (code - 92) % 7;
+    if (step < 0) step += 7;
+    return 7 * ioctnote + step + comtrans.itransp + 1;
+}
+
+// 1 for a length that is not a power of two, else 0 (worked out anew).
+int dottedLengthFlag(int len);
+
+// The memos of dottedLengthFlag and binaryLogarithm.
+inline SmallArgumentMemo dottedLengths;
+inline SmallArgumentMemo binaryLogarithms;
+
+// A length that is not a power of two (worked out once for each length).
+inline bool isDottedLength(int len) { return dottedLengths(len, dottedLengthFlag) != 0; }
 
 // The note's duration is dotted or double-dotted: not a power of two, and
 // not a note of an xtuplet.
-bool isdotted(const LennoteTable& lennote, int ivx, int inote);
+inline bool isdotted(const LennoteTable& lennote, int ivx, int inote) {
+    const int len = lennote(ivx, inote);
+    if (len == 0) return false;
+    if (inote > 1 && lennote(ivx, inote - 1) == 0) return false;
+    return isDottedLength(len);
+}
+
+// An integer of more than one character as a TeX macro argument, in braces.
+void istringBraced(int ivaltex, std::string& istrq, int& lenistr);
 
 // An integer as a TeX macro argument: one digit alone, anything longer in braces.
-void istring(int ivaltex, std::string& istrq, int& lenistr);
+inline void istring(int ivaltex, std::string& istrq, int& lenistr) {
+    if (ivaltex < 0 || ivaltex > 9) {
+        istringBraced(ivaltex, istrq, lenistr);
+        return;
+    }
+    istrq.clear();
+    istrq += static_cast<char>('0' + ivaltex);
+    lenistr = 1;
+}
 
 // Integer part of the binary logarithm of a positive integer. An argument
 // of 0 or below is an internal error: a console line naming log2, status 1.
-int log2(int nlogarg);
+[[noreturn]] void log2Fault(int nlogarg);
+int binaryLogarithm(int n);  // worked out anew
+inline int log2(int nlogarg) {
+    if (nlogarg <= 0) log2Fault(nlogarg);
+    return binaryLogarithms(nlogarg, binaryLogarithm);
+}
 
 // Middle-line level of staff istaff at note inote of the current voice.
-int ncmid(int istaff, int inote);
+// With one clef entry that entry holds; otherwise the entry in force at the
+// note's time, found by ncmidOfClefList.
+int ncmidOfClefList(int istaff, int inote);
+inline int ncmid(int istaff, int inote) {
+    if (comcc.nclefch(istaff) == 1) return comcc.levmidch(istaff, 1);
+    return ncmidOfClefList(istaff, inote);
+}
 
 // Middle-line level of a clef character.
 int ncmidf(char clefchq);
@@ -45,10 +112,20 @@ void notefq(std::string& pitchq, int& lenpitch, int levpitch, int levmid);
 // Default slur side: "u" or "d".
 char udfq(int levnote, int levmid);
 
-// Stem direction of a note: "u" or "l".
-char udqq(int levpitch, int levmid, int marknote, int nvmx, int ivx, int nstaves);
-
 // Default stem direction of a level: "u" or "l".
-char ulfq(float xlevel, int levmid);
+inline char ulfq(float xlevel, int levmid) {
+    constexpr int kBassMiddleLine = 23;
+    const float d = xlevel - static_cast<float>(levmid);
+    if (d < -0.001f) return 'u';
+    if (d < 0.001f && combc.bassmidup && levmid == kBassMiddleLine) return 'u';
+    return 'l';
+}
+
+// Stem direction of a note: "u" or "l".
+inline char udqq(int levpitch, int levmid, int marknote, int nvmx, int ivx, int nstaves) {
+    if (flagOn(marknote, field::lstemfix)) return flagOn(marknote, field::lstemup) ? 'u' : 'l';
+    if (nvmx == 1) return ulfq(static_cast<float>(levpitch), levmid);
+    return ivx > nstaves ? 'u' : 'l';
+}
 
 }  // namespace zvk

@@ -1,6 +1,9 @@
 // Field access of the packed words, the voice reset and the record reset.
 #include "reader/per_note_store.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/capacities.hpp"
 #include "common/format.hpp"
 #include "common/records/bar_layout.hpp"
@@ -15,22 +18,41 @@
 
 namespace zvk {
 
+namespace {
+
+// Sets cells first..last of one row of a per-note table to 0. Both ends are
+// checked as single accesses are; the cells of a row lie side by side.
+template <class NoteTable>
+void clearRow(NoteTable& table, int row, int first, int last) {
+    auto* const begin = &table(row, first);
+    auto* const end = &table(row, last) + 1;
+    std::memset(begin, 0, static_cast<std::size_t>(end - begin) * sizeof(*begin));
+}
+
+// Clears the marks of figure line k for notes 1 to last.
+void clearFigureMarks(int k, int last) {
+    if (last >= 1) clearRow(all.lfignote, k, 1, std::min(last, kNotesPerVoice));
+}
+
+}  // namespace
+
 void clearNoteWords(int ivx) {
-    for (int ip = 1; ip <= kNotesPerVoice; ++ip) {
-        all.irestflg(ivx, ip) = 0;
-        all.marknote(ivx, ip) = 0;
-        all.iposbm(ivx, ip) = 0;
-        all.iaccflg(ivx, ip) = 0;
-        all.iornflg(ivx, ip) = 0;
-        all.mbeamst(ivx, ip) = 0;
-    }
+    // The words are written only for the voice's notes and the note after
+    // its last one, and nn only grows between two clears: the cells past
+    // nn + 1 are clear already.
+    const int last = std::min(all.nn(ivx) + 1, kNotesPerVoice);
+    clearRow(all.irestflg, ivx, 1, last);
+    clearRow(all.marknote, ivx, 1, last);
+    clearRow(all.iposbm, ivx, 1, last);
+    clearRow(all.iaccflg, ivx, 1, last);
+    clearRow(all.iornflg, ivx, 1, last);
+    clearRow(all.mbeamst, ivx, 1, last);
 }
 
 void newvoice(int istaff, char clefchq, bool isnewclef) {
     commvl.nvmx(istaff) = 1;
     commvl.ivmx(istaff, 1) = istaff;
     all.itimev(istaff) = 0;
-    all.nn(istaff) = 0;
     comfb.nfbeam(istaff) = 0;
     if (all.lfirstbk != 0 || isnewclef) {
         comcc.levmidch(istaff, 1) = ncmidf(clefchq);
@@ -41,14 +63,15 @@ void newvoice(int istaff, char clefchq, bool isnewclef) {
     comcc.nclefch(istaff) = 1;
     comudsp.kusrsh(istaff) = 0;
     comcc.ndotsh(istaff) = 0;
-    clearNoteWords(istaff);
     // The figure voice other than voice 1 may be any voice, a second line
-    // included, so both figure lines start clear at every block.
+    // included, so both figure lines start clear at every block. A line's
+    // marks are written only for its voice's notes, up to that voice's nn.
     if (istaff == 1) {
-        for (int k = 1; k <= kFigureLines; ++k) {
-            for (int ip = 1; ip <= kNotesPerVoice; ++ip) all.lfignote(k, ip) = 0;
-        }
+        clearFigureMarks(1, all.nn(1));
+        if (comfig.ivxfigb != 0) clearFigureMarks(2, all.nn(comfig.ivxfigb));
     }
+    clearNoteWords(istaff);
+    all.nn(istaff) = 0;
 }
 
 void resetSecondPassRecords() {

@@ -11,7 +11,9 @@ namespace zvk {
 // entry takes clefchq's middle line while the first block is read or when
 // isnewclef is set, else the last clef of the previous block. The call for
 // staff 1 also clears the figure marks of both figure lines.
-// Clears the six attribute words of every note of a voice.
+// Clears the six attribute words of every note of a voice: notes 1 to
+// nn + 1, the only ones written since the voice's last clear. Called before
+// the voice's nn goes back to 0.
 void clearNoteWords(int ivx);
 
 void newvoice(int istaff, char clefchq, bool isnewclef);

@@ -77,10 +77,16 @@ void repeatOrnaments(int ivx, int p, std::int32_t mask) {
     comtrill.ntrilblk = n;
 }
 
-bool onRepeatPeriod(int ivx) {
-    if (comfb.ifbrep == 0 || comfb.tfbper <= comtol.comptol) return false;
+// The voice's time falls on a period of the repeated forced beam.
+bool onRepeatPeriodTime(int ivx) {
     const float t = static_cast<float>(all.itimev(ivx)) - comfb.tfbrep0;
     return std::fmod(t, comfb.tfbper) < comtol.comptol;
+}
+
+// A repeated forced beam is set and the voice's time falls on its period.
+inline bool onRepeatPeriod(int ivx) {
+    if (comfb.ifbrep == 0 || comfb.tfbper <= comtol.comptol) return false;
+    return onRepeatPeriodTime(ivx);
 }
 
 // A dot shift after "d": a sign and a number, optionally a second pair.
@@ -158,6 +164,8 @@ OptionsEnd readOptions(NoteState& s, int p, char letter) {
     const bool isRest = letter == 'r';
     for (;;) {
         const char ch = takeInLine();
+        // A blank ends the options; most notes end here.
+        if (ch == ' ') return OptionsEnd::blank;
         if (isDigit(ch)) {
             if (s.digits == 0) {
                 comnotes.idurcode = ch - '0';
@@ -181,7 +189,7 @@ OptionsEnd readOptions(NoteState& s, int p, char letter) {
             setFlag(all.marknote(ivx, p), field::lblank);
         } else if (sharedNoteOption(ch, ivx, p)) {
             // accidental, hidden or cautionary accidental, stem, head shift
-        } else if (isOneOf(ch, "+-<>")) {
+        } else if (ch == '+' || ch == '-' || ch == '<' || ch == '>') {
             if (isRest) {
                 if (ch == '+' || ch == '-') restSign(ivx, p, ch);
             } else {
@@ -217,8 +225,6 @@ OptionsEnd readOptions(NoteState& s, int p, char letter) {
             } else {
                 setFlag(all.iaccflg(ivx, p), field::lacca);
             }
-        } else if (ch == ' ') {
-            return OptionsEnd::blank;
         } else {
             noteFault(std::string("Illegal character in note: ") + ch + ", ivx,nn:");
         }
@@ -340,6 +346,7 @@ int nearestLevel(char letter, int reference) {
 }
 
 void givePendingSlursLevel(int level) {
+    if (comnotes.nslpend == 0) return;
     for (int j = all.nslrec - comnotes.nslpend + 1; j <= all.nslrec; ++j) setField(all.islrec2(j), field::isllev, level);
     comnotes.nslpend = 0;
 }
@@ -562,11 +569,11 @@ void readLineEnd(bool& isinblock) {
     commvl.nvmx(iv) = 2;
     commvl.ivmx(iv, 2) = nvx;
     all.itimev(nvx) = 0;
+    clearNoteWords(nvx);
     all.nn(nvx) = 0;
     comfb.nfbeam(nvx) = 0;
     comudsp.kusrsh(nvx) = 0;
     comcc.ndotsh(nvx) = 0;
-    clearNoteWords(nvx);
     const int first = commvl.ivmx(iv, 1);
     for (int ip = 1; ip <= all.nn(first); ++ip) {
         if (flagOn(all.irestflg(first, ip), field::lrest) && all.levnote(first, ip) == kRestFirstLine)

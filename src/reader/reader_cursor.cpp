@@ -1,19 +1,12 @@
 // Taking characters and numbers from the second pass's current line.
 #include "reader/reader_cursor.hpp"
 
-#include "common/capacities.hpp"
 #include "driver/line_buffer.hpp"
 #include "driver/number_readers.hpp"
 
 namespace zvk::cursor {
 
 bool take(char& ch) { return getchar(line(), col(), ch); }
-
-char takeInLine() {
-    if (col() >= kLineColumns) return ' ';
-    col() += 1;
-    return line()(col());
-}
 
 float numberHere(char& after) {
     float value = 0.0f;

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "common/capacities.hpp"
 #include "common/records/per_note_store.hpp"
 #include "common/text.hpp"
 
@@ -17,7 +18,11 @@ bool take(char& ch);
 
 // The next character of the current line; past column 128 a blank, the
 // column staying at 128 (an item never reaches into the next line).
-char takeInLine();
+inline char takeInLine() {
+    if (col() >= kLineColumns) return ' ';
+    col() += 1;
+    return line()(col());
+}
 
 // The character after the current column, without moving.
 inline char peek() { return line()(col() + 1); }

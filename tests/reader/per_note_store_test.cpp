@@ -198,12 +198,13 @@ TEST(AccShiftCode, NearestTwentiethsWithZeroKeptAsAShift) {
     EXPECT_NE(getField(word, field::iaccdx), 0);  // a shift, not "none"
 }
 
-// Fills voice istaff's words and counters with nonzero values.
-void dirtyVoice(int istaff) {
+// Fills voice istaff's words and counters with nonzero values: the words of
+// its nn notes and of the note after them, the only ones a block writes.
+void dirtyVoice(int istaff, int nn = 9) {
     commvl.nvmx(istaff) = 2;
     commvl.ivmx(istaff, 1) = 7;
     all.itimev(istaff) = 96;
-    all.nn(istaff) = 9;
+    all.nn(istaff) = nn;
     comfb.nfbeam(istaff) = 3;
     comudsp.kusrsh(istaff) = 4;
     comcc.ndotsh(istaff) = 5;
@@ -214,6 +215,7 @@ void dirtyVoice(int istaff) {
     for (int ip = 1; ip <= 200; ++ip) {
         all.levnote(istaff, ip) = 30 + ip % 7;
         all.lennote(istaff, ip) = 16;
+        if (ip > nn + 1) continue;
         all.mbeamst(istaff, ip) = -1;
         all.iposbm(istaff, ip) = -1;
         all.iaccflg(istaff, ip) = -1;
@@ -254,8 +256,20 @@ TEST(Newvoice, ClearsTheVoiceForANewBlock) {
     EXPECT_EQ(all.iornflg(3, 0), 0x1234);  // the repeated ornaments stay
     // Another voice is not touched.
     EXPECT_EQ(all.nn(4), 9);
-    EXPECT_EQ(all.marknote(4, 200), -1);
+    EXPECT_EQ(all.marknote(4, 10), -1);
     EXPECT_EQ(comcc.nclefch(4), 3);
+}
+
+TEST(Newvoice, ClearsAFullVoiceToItsLastNote) {
+    test::Harness h;
+    dirtyVoice(2, 200);
+    newvoice(2, 't', false);
+    EXPECT_EQ(all.nn(2), 0);
+    for (int ip = 1; ip <= 200; ++ip) {
+        ASSERT_EQ(all.mbeamst(2, ip), 0) << ip;
+        ASSERT_EQ(all.irestflg(2, ip), 0) << ip;
+        ASSERT_EQ(all.iornflg(2, ip), 0) << ip;
+    }
 }
 
 TEST(Newvoice, TakesTheGivenClefInTheFirstBlockOrWhenTold) {
@@ -277,11 +291,14 @@ TEST(Newvoice, ClearsBothFigureLinesAtTheBlockStart) {
     all.lfirstbk = 0;
     comcc.levmidch(1, 1) = 35;
     comcc.levmidch(2, 1) = 23;
-    for (int k = 1; k <= 2; ++k) {
-        for (int ip = 1; ip <= 200; ++ip) all.lfignote(k, ip) = 1;
-    }
     // A second line of staff 1 carrying figures: line 2 belongs to voice 2
-    // of a one-staff score, and staff 2 does not exist.
+    // of a one-staff score, and staff 2 does not exist. Each line holds
+    // marks for its voice's notes.
+    comfig.ivxfigb = 2;
+    all.nn(1) = 30;
+    all.nn(2) = 200;
+    for (int ip = 1; ip <= 30; ++ip) all.lfignote(1, ip) = 1;
+    for (int ip = 1; ip <= 200; ++ip) all.lfignote(2, ip) = 1;
     newvoice(1, 't', false);
     for (int k = 1; k <= 2; ++k) {
         for (int ip = 1; ip <= 200; ++ip) ASSERT_EQ(all.lfignote(k, ip), 0) << k << " " << ip;
