@@ -30,7 +30,7 @@ std::string centredLiftedRest(const std::string& restq, char bslash) {
 }
 
 void writeLineAsIs() {
-    if (barcall.lentexln > 0) texWriteMarked(barcall.texlineq.substr(0, static_cast<std::size_t>(barcall.lentexln)), pendingAskMarks(), false);
+    if (barcall.lentexln > 0) texWriteMarked(std::string_view(barcall.texlineq).substr(0, static_cast<std::size_t>(barcall.lentexln)), pendingAskMarks(), false);
     pendingAskMarks().clear();
     barcall.lentexln = 0;
     barcall.texlineq.clear();
