@@ -1,6 +1,10 @@
 // Small texts of the bar writer: the spacing field of a note group, the segno height, a centred lifted rest, a line written as it stands.
 #include "barwriter/bar_text.hpp"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "barwriter/bar_call.hpp"
 #include "common/format.hpp"
 #include "common/records/pass2_state.hpp"
@@ -14,6 +18,26 @@ std::string pnotesField(float x) {
     const int n = nearestInt(100.0f * x, "a note group's spacing");
     if (x > 0.095f) return n >= 100 ? "1.00" : "0." + fmtTexInt(n, 2);
     return n >= 10 ? "0.10" : "0.0" + fmtTexInt(n, 1);
+}
+
+void appendPnotes(std::string& out, char bslash, float x) {
+    struct Kept {
+        bool used = false;
+        std::uint32_t bits = 0;
+        std::string field;
+    };
+    static std::array<Kept, 64> kept;  // by the step's exact bits
+    const auto bits = std::bit_cast<std::uint32_t>(x);
+    Kept& k = kept[(bits ^ (bits >> 6) ^ (bits >> 12) ^ (bits >> 18)) & 63U];
+    if (!k.used || k.bits != bits) {
+        k.field = pnotesField(x);
+        k.bits = bits;
+        k.used = true;
+    }
+    out += bslash;
+    out += "pnotes{";
+    out += k.field;
+    out += '}';
 }
 
 std::string segnoHeight(int lsegno) {

@@ -227,7 +227,8 @@ void writeSegment(int iseg, int ninstr, BarArrays& bar, ClefTable& clefsymq) {
     const int j0 = bar.ndxsegbeg(iseg);
     segnoLine(all.ivxpos(j0), all.ippos(j0));
     clefChangesInBar(iseg, bar, ninstr, clefsymq);
-    barcall.texlineq = bs("pnotes{") + pnotesField(bar.sqzseg(iseg) * feon(comnsp.segdur(iseg) / bar.sqzseg(iseg))) + "}";
+    barcall.texlineq.clear();
+    appendPnotes(barcall.texlineq, all.bslash, bar.sqzseg(iseg) * feon(comnsp.segdur(iseg) / bar.sqzseg(iseg)));
     barcall.lentexln = 13;
     prescanSegment(iseg, bar);
     if (comas1.nbarreq > 0) adjusteskz(iseg, bar.ndxsegbeg, comask.ptperel1);
