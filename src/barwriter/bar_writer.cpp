@@ -49,6 +49,10 @@ void add(const std::string& piece) {
     addstr(piece, barcall.texlineq, barcall.lentexln);
 }
 
+void addMacro(std::string_view name) { zvk::addMacro(all.bslash, name, barcall.texlineq, barcall.lentexln); }
+
+void addChar(char c) { addstr(std::string_view(&c, 1), barcall.texlineq, barcall.lentexln); }
+
 void barStart() {
     for (int iv = 1; iv <= all.nstaves; ++iv) {
         for (int k = 1; k <= commvl.nvmx(iv); ++k) {
@@ -245,9 +249,9 @@ void writeSegment(int iseg, int ninstr, BarArrays& bar, ClefTable& clefsymq) {
             if (figln != 0) all.lfigpend(figln) = comfig.nfig(figln) > 0 ? 1 : 0;
             if (ivx != 1) {
                 if (ivx > all.nstaves) {
-                    add(bs("nextvoice"));
+                    addMacro("nextvoice");
                 } else {
-                    add(std::string(1, all.sepstaff(iv - 1)));
+                    addChar(all.sepstaff(iv - 1));
                 }
             }
             if (ivx == all.nstaves) headerTexts();
@@ -271,7 +275,7 @@ void writeSegment(int iseg, int ninstr, BarArrays& bar, ClefTable& clefsymq) {
             if (iseg == comnsp.nsegbar) endOfBarVoice(ivx, iv, k, bar);
         }
     }
-    add(bs("en"));
+    addMacro("en");
     flushTexLine(barcall.texlineq, barcall.lentexln);
 }
 

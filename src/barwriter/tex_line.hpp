@@ -17,6 +17,20 @@ inline void addstr(std::string_view addtextq, std::string& texlineq, int& lentex
     addstr(addtextq, static_cast<int>(addtextq.size()), texlineq, lentexln);
 }
 
+// Appends the escape character bslash and the macro name as one piece.
+inline void addMacro(char bslash, std::string_view name, std::string& texlineq, int& lentexln) {
+    char text[24];
+    if (name.size() >= sizeof text) {
+        std::string longer(1, bslash);
+        longer += name;
+        addstr(longer, texlineq, lentexln);
+        return;
+    }
+    text[0] = bslash;
+    name.copy(text + 1, name.size());
+    addstr(std::string_view(text, name.size() + 1), texlineq, lentexln);
+}
+
 // A one-letter pitch text becomes a blank and the letter (length 2).
 void addblank(std::string& pitchq, int& lenpitch);
 
