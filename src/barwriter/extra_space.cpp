@@ -180,7 +180,7 @@ void prescanSegment(int iseg, const BarArrays& bar) {
     for (int j = bar.ndxsegbeg(iseg); j <= bar.ndxsegend(iseg); ++j) {
         const int ivx = all.ivxpos(j);
         const int ip = all.ippos(j);
-        const int iv = staffOfVoice(ivx);
+        const int iv = ivx <= all.nstaves ? ivx : staffOfVoice(ivx);  // a first voice is its staff
         const std::int32_t acc = all.iaccflg(ivx, ip);
         const std::int32_t orn = all.iornflg(ivx, ip);
         const std::int32_t mark = all.marknote(ivx, ip);
