@@ -53,14 +53,6 @@ bool isPowerOfTwo(int d) { return (1 << log2(d)) == d; }
 int prevSounding(int ivx, int ip) { return ip - 1 > 1 && isRest(ivx, ip - 1) ? ip - 2 : ip - 1; }
 int nextSounding(int ivx, int ip) { return isRest(ivx, ip + 1) ? ip + 2 : ip + 1; }
 
-// Keeps the first lnote characters of the text and appends the piece.
-void append(std::string& notexq, int& lnote, std::string_view piece) {
-    const auto kept = static_cast<std::size_t>(lnote > 0 ? lnote : 0);
-    if (kept < notexq.size()) notexq.resize(kept);
-    notexq += piece;
-    lnote = static_cast<int>(notexq.size());
-}
-
 [[noreturn]] void writerError(Writer w) {
     consoleWrite("\n");
     consoleLine(std::string("(Error in ") + writerName(w) + ", send source to Dr. Yav)");
@@ -118,10 +110,10 @@ void plainNote(Writer w, std::string& notexq, int& lnote) {
 }
 
 // The dot text of a beamed note.
-std::string dotText(Writer w) {
+std::string_view dotText(Writer w) {
     const int ivx = commvl.ivx;
     const int ip = all.ippos(all.jposcur);
-    const auto dotted = [&]() -> std::string {
+    const auto dotted = [&]() -> std::string_view {
         if (flagOn(all.iornflg(ivx, ip), kParenOrnament)) return "m";
         if (flagOn(all.marknote(ivx, ip), field::lddot)) return "pp";
         return "p";
@@ -138,29 +130,46 @@ std::string dotText(Writer w) {
     return w == Writer::first && tupDotted(ivx, ip) ? "p" : "";
 }
 
-// "\qb", the dot text, the beam number of voice ivxbm and the pitch.
-std::string beamedNote(Writer w, int ivxbm) {
+// The beam number of voice ivx as written after a beam macro: ivx mod 12,
+// one digit, or two in braces.
+std::string_view beamNumber(int ivx) {
+    static constexpr std::string_view kNumbers[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "{10}", "{11}"};
+    const int n = ivx % 12;
+    if (n >= 0) return kNumbers[n];
+    static std::string other;  // a negative remainder, as the integer writer gives it
+    int len = 0;
+    istring(n, other, len);
+    return std::string_view(other).substr(0, static_cast<std::size_t>(len));
+}
+
+// Keeps the first lnote characters of notexq and appends "\qb", the dot
+// text, the beam number of voice ivxbm and the pitch.
+void appendBeamedNote(Writer w, int ivxbm, std::string& notexq, int& lnote) {
     const int ivx = commvl.ivx;
     const int ip = all.ippos(all.jposcur);
-    const std::string dots = dotText(w);
-    std::string number;
-    int nnum = 0;
-    istring(ivxbm % 12, number, nnum);
-    std::string pitch;
+    const std::string_view dots = dotText(w);
+    static std::string pitchq;  // reused from note to note
     int n = 0;
-    notefq(pitch, n, headLevel(ivx, ip), ncmid(all.iv, ip));
-    pitch.resize(static_cast<std::size_t>(n));
-    std::string text;
-    text += all.bslash;
-    text += "qb";
-    text += dots;
-    text.append(number, 0, static_cast<std::size_t>(nnum));
-    text += pitch;
+    notefq(pitchq, n, headLevel(ivx, ip), ncmid(all.iv, ip));
+    const std::string_view pitch = std::string_view(pitchq).substr(0, static_cast<std::size_t>(n));
+    const auto kept = static_cast<std::size_t>(lnote > 0 ? lnote : 0);
+    if (kept < notexq.size()) notexq.resize(kept);
+    notexq += all.bslash;
+    notexq += "qb";
+    notexq += dots;
+    notexq += beamNumber(ivxbm);
+    notexq += pitch;
     if (dots == "m") {
         // The letter once more, without octave marks.
-        text += n == 1 ? "{" + pitch + "}" : std::string(1, pitch[static_cast<std::size_t>(n - 2)]);
+        if (n == 1) {
+            notexq += '{';
+            notexq += pitch;
+            notexq += '}';
+        } else {
+            notexq += pitch[static_cast<std::size_t>(n - 2)];
+        }
     }
-    return text;
+    lnote = static_cast<int>(notexq.size());
 }
 
 bool continuesJump(int ivx) { return combjmp.ljumpon != 0 && ivx == combjmp.ivjcont; }
@@ -199,7 +208,7 @@ void beamn1(std::string& notexq, int& lnote) {
     const char s = all.ulbeam(ivx, all.ibmcur(ivx));
     for (int k = m; k > mnext; --k) ntrbbb(k, 'r', s, ivx, notexq, lnote);
     const int ivxbm = flagOn(all.irestflg(ivx, ip), field::ljumpbeg) ? combjmp.ivjump : ivx;
-    append(notexq, lnote, beamedNote(Writer::first, ivxbm));
+    appendBeamedNote(Writer::first, ivxbm, notexq, lnote);
 }
 
 void beamid(std::string& notexq, int& lnote) {
@@ -265,7 +274,7 @@ void beamid(std::string& notexq, int& lnote) {
     } else if (prevTupDot(ivx, ip)) {
         ntrbbb(m + 1, 't', s, ivx, notexq, lnote);
     }
-    append(notexq, lnote, beamedNote(Writer::inside, continuesJump(ivx) ? combjmp.ivjump : ivx));
+    appendBeamedNote(Writer::inside, continuesJump(ivx) ? combjmp.ivjump : ivx, notexq, lnote);
 }
 
 void beamend(std::string& notexq, int& lnote) {
@@ -312,7 +321,7 @@ void beamend(std::string& notexq, int& lnote) {
     // The beam number is taken before the jump ends.
     const int ivxbm = jump ? combjmp.ivjump : ivx;
     if (jump && !jumpEnd) combjmp.ljumpon = 0;
-    append(notexq, lnote, beamedNote(Writer::last, ivxbm));
+    appendBeamedNote(Writer::last, ivxbm, notexq, lnote);
 }
 
 }  // namespace zvk
