@@ -179,16 +179,13 @@ bool continuesJump(int ivx) { return combjmp.ljumpon != 0 && ivx == combjmp.ivjc
 void ntrbbb(int n, char kindq, char sideq, int ivx, std::string& notexq, int& lnote) {
     if (n > kPlainLevels) combbm.ibbmused = 1;
     if (lnote <= 0) lnote = 0;
-    std::string number;
-    int nnum = 0;
-    istring(ivx % 12, number, nnum);
     const auto kept = static_cast<std::size_t>(lnote);
     if (kept < notexq.size()) notexq.resize(kept);
     notexq += all.bslash;
     notexq += kindq;
     notexq.append(static_cast<std::size_t>(n > 0 ? n : 0), 'b');
     notexq += sideq;
-    notexq.append(number, 0, static_cast<std::size_t>(nnum));
+    notexq += beamNumber(ivx);
     lnote = static_cast<int>(notexq.size());
 }
 
