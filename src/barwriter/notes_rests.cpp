@@ -137,11 +137,11 @@ void appendNoteMacro(std::string& text, const char* name, char stem, bool stemme
 void noteText(int ip, int level, int levmid, char stem, std::string& text) {
     const int ivx = commvl.ivx;
     const int d = all.lennote(ivx, ip);
-    std::string pitch;
+    static std::string pitchq;  // reused from note to note
     int n = 0;
-    notefq(pitch, n, level, levmid);
-    if (n == 1) addblank(pitch, n);
-    pitch.resize(static_cast<std::size_t>(n));
+    notefq(pitchq, n, level, levmid);
+    if (n == 1) addblank(pitchq, n);
+    const std::string_view pitch = std::string_view(pitchq).substr(0, static_cast<std::size_t>(n));
     text.clear();
     switch (d) {
         case 1: appendNoteMacro(text, "cccc", stem, true, "", pitch); return;
