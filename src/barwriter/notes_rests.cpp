@@ -124,13 +124,24 @@ void raiseFigureDrop(int ip, int level, int levmid, char stem, int d) {
 }
 
 // Appends the macro, the stem side (when the note has a stem), the dot text and the pitch.
+// The short pieces are gathered on the stack and appended at once.
 void appendNoteMacro(std::string& text, const char* name, char stem, bool stemmed, std::string_view dot,
                      std::string_view pitch) {
-    text += all.bslash;
-    text += name;
-    if (stemmed) text += stem;
-    text += dot;
-    text += pitch;
+    // The backslash, a name of at most five letters, the stem side, at most
+    // two dots, and room for a pitch with a few octave marks.
+    char head[32];
+    std::size_t n = 0;
+    head[n++] = all.bslash;
+    for (const char* c = name; *c != '\0'; ++c) head[n++] = *c;
+    if (stemmed) head[n++] = stem;
+    for (const char c : dot) head[n++] = c;
+    if (n + pitch.size() <= sizeof head) {
+        for (const char c : pitch) head[n++] = c;
+        text.append(head, n);
+    } else {
+        text.append(head, n);
+        text += pitch;
+    }
 }
 
 // The text of a single note, built in `text`.
