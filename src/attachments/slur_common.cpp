@@ -2,6 +2,7 @@
 #include "attachments/slur_common.hpp"
 
 #include "attachments/ornaments.hpp"
+#include "barwriter/number_text_memo.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -40,7 +41,10 @@ std::string pitchText(int level, int levmid) {
     return pitchq.substr(0, static_cast<std::size_t>(lenpitch));
 }
 
-std::string oneDecimalText(float x) { return fmtTexFixed(x, lfmt1(x), 1); }
+std::string oneDecimalText(float x) {
+    static NumberTextMemo<64> kept;  // shifts and offsets repeat from note to note
+    return kept.text(x, [](float v) { return fmtTexFixed(v, lfmt1(v), 1); });
+}
 
 SlurNote slurNote(int levnote, int inote, int iv, int kvinst, bool lbmopen, int levmid, char ulbeam, float durpos) {
     SlurNote n;

@@ -1,11 +1,9 @@
 // Small texts of the bar writer: the spacing field of a note group, the segno height, a centred lifted rest, a line written as it stands.
 #include "barwriter/bar_text.hpp"
 
-#include <array>
-#include <bit>
-#include <cstdint>
 
 #include "barwriter/bar_call.hpp"
+#include "barwriter/number_text_memo.hpp"
 #include "common/format.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/tex_body.hpp"
@@ -21,22 +19,10 @@ std::string pnotesField(float x) {
 }
 
 void appendPnotes(std::string& out, char bslash, float x) {
-    struct Kept {
-        bool used = false;
-        std::uint32_t bits = 0;
-        std::string field;
-    };
-    static std::array<Kept, 64> kept;  // by the step's exact bits
-    const auto bits = std::bit_cast<std::uint32_t>(x);
-    Kept& k = kept[(bits ^ (bits >> 6) ^ (bits >> 12) ^ (bits >> 18)) & 63U];
-    if (!k.used || k.bits != bits) {
-        k.field = pnotesField(x);
-        k.bits = bits;
-        k.used = true;
-    }
+    static NumberTextMemo<256> kept;  // steps repeat from segment to segment
     out += bslash;
     out += "pnotes{";
-    out += k.field;
+    out += kept.text(x, pnotesField);
     out += '}';
 }
 
