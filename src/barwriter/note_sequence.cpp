@@ -318,7 +318,8 @@ void writeNote() {
             if (flagOn(rest, field::ltupbeg) && strtmid.ibmstate(ivx) != 2) comxtup.lxtupon(ivx) = 1;
             comdraw.lbmvisible(ivx) = 1;
         } else {
-            std::string beamq;
+            static std::string beamq;  // reused from beam to beam
+            beamq.clear();
             int lbeam = 0;
             beamstrt(beamq, lbeam, iseg, bar);
             const bool off = flagOn(pos, field::lheadlu) || flagOn(pos, field::lheadru);
@@ -470,7 +471,8 @@ void writeNote() {
     }
     // 20. The note macro.
     levslurtop = 0;
-    std::string notexq;
+    static std::string notexq;  // reused from note to note
+    notexq.clear();
     int lnote = 0;
     const int cur = all.ibmcur(ivx);
     if (beamOpened && all.ipbmfst(ivx, cur) < all.ipbmlst(ivx, cur)) {
