@@ -154,11 +154,25 @@ void appendBeamedNote(Writer w, int ivxbm, std::string& notexq, int& lnote) {
     const std::string_view pitch = std::string_view(pitchq).substr(0, static_cast<std::size_t>(n));
     const auto kept = static_cast<std::size_t>(lnote > 0 ? lnote : 0);
     if (kept < notexq.size()) notexq.resize(kept);
-    notexq += all.bslash;
-    notexq += "qb";
-    notexq += dots;
-    notexq += beamNumber(ivxbm);
-    notexq += pitch;
+    // The pieces are gathered on the stack and appended at once: the
+    // backslash, "qb", at most two dots, the short beam number
+    // and room for a pitch with a few octave marks.
+    char text[40];
+    std::size_t len = 0;
+    const auto put = [&](std::string_view piece) {
+        for (const char c : piece) text[len++] = c;
+    };
+    text[len++] = all.bslash;
+    put("qb");
+    put(dots);
+    put(beamNumber(ivxbm));
+    if (len + pitch.size() <= sizeof text) {
+        put(pitch);
+        notexq.append(text, len);
+    } else {
+        notexq.append(text, len);
+        notexq += pitch;
+    }
     if (dots == "m") {
         // The letter once more, without octave marks.
         if (n == 1) {
