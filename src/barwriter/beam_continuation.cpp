@@ -195,11 +195,25 @@ void ntrbbb(int n, char kindq, char sideq, int ivx, std::string& notexq, int& ln
     if (lnote <= 0) lnote = 0;
     const auto kept = static_cast<std::size_t>(lnote);
     if (kept < notexq.size()) notexq.resize(kept);
-    notexq += all.bslash;
-    notexq += kindq;
-    notexq.append(static_cast<std::size_t>(n > 0 ? n : 0), 'b');
-    notexq += sideq;
-    notexq += beamNumber(ivx);
+    const auto levels = static_cast<std::size_t>(n > 0 ? n : 0);
+    const std::string_view number = beamNumber(ivx);
+    // The pieces are gathered on the stack and appended at once.
+    char text[32];
+    if (levels + number.size() + 3 <= sizeof text) {
+        std::size_t len = 0;
+        text[len++] = all.bslash;
+        text[len++] = kindq;
+        for (std::size_t b = 0; b < levels; ++b) text[len++] = 'b';
+        text[len++] = sideq;
+        for (const char c : number) text[len++] = c;
+        notexq.append(text, len);
+    } else {
+        notexq += all.bslash;
+        notexq += kindq;
+        notexq.append(levels, 'b');
+        notexq += sideq;
+        notexq += number;
+    }
     lnote = static_cast<int>(notexq.size());
 }
 
