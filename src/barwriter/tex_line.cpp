@@ -11,8 +11,6 @@ namespace zvk {
 
 namespace {
 
-constexpr int kLineLimit = 72;  // a line is written before a piece would carry it past this column
-
 // Appends the first n characters of the text, blank-padded when it is shorter.
 void appendLeading(std::string& out, std::string_view text, int n) {
     const std::size_t want = static_cast<std::size_t>(std::max(n, 0));
@@ -34,7 +32,7 @@ void writeLine(std::string& texlineq, int lentexln) {
 
 }  // namespace
 
-void addstr(std::string_view addtextq, int nadd, std::string& texlineq, int& lentexln) {
+void addstrGeneral(std::string_view addtextq, int nadd, std::string& texlineq, int& lentexln) {
     const std::less<const char*> before;
     if (!before(addtextq.data(), texlineq.data()) && before(addtextq.data(), texlineq.data() + texlineq.size())) {
         const std::string copy(addtextq);  // a piece of the line itself: copied before the line changes
@@ -42,7 +40,7 @@ void addstr(std::string_view addtextq, int nadd, std::string& texlineq, int& len
         return;
     }
     nadd = std::max(nadd, 0);
-    if (lentexln + nadd > kLineLimit) {
+    if (lentexln + nadd > kTexLineLimit) {
         writeLine(texlineq, std::max(lentexln, 0));
         lentexln = 0;
     }
