@@ -151,8 +151,12 @@ void noteText(int ip, int level, int levmid, char stem, std::string& text) {
     static std::string pitchq;  // reused from note to note
     int n = 0;
     notefq(pitchq, n, level, levmid);
-    if (n == 1) addblank(pitchq, n);
-    const std::string_view pitch = std::string_view(pitchq).substr(0, static_cast<std::size_t>(n));
+    // A lone letter is written after a blank.
+    const char blankLetter[2] = {' ', pitchq[0]};
+    const bool lone = n == 1;
+    if (lone) n = 2;
+    const std::string_view pitch = lone ? std::string_view(blankLetter, 2)
+                                        : std::string_view(pitchq).substr(0, static_cast<std::size_t>(n));
     text.clear();
     switch (d) {
         case 1: appendNoteMacro(text, "cccc", stem, true, "", pitch); return;
