@@ -38,13 +38,13 @@ const char* writerName(Writer w) {
 
 std::string macro(const char* name) { return std::string(1, all.bslash) + name; }
 
-int multOf(int ivx, int ip) { return getField(all.mbeamst(ivx, ip), field::mult8) - 8; }
-bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest); }
-bool tupDotted(int ivx, int ip) {
+inline int multOf(int ivx, int ip) { return getField(all.mbeamst(ivx, ip), field::mult8) - 8; }
+inline bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest); }
+inline bool tupDotted(int ivx, int ip) {
     const std::int32_t acc = all.iaccflg(ivx, ip);
     return flagOn(acc, field::ltupdblf) || flagOn(acc, field::ltupdot);
 }
-bool prevTupDot(int ivx, int ip) { return ip > 1 && flagOn(all.iaccflg(ivx, ip - 1), field::ltupdot); }
+inline bool prevTupDot(int ivx, int ip) { return ip > 1 && flagOn(all.iaccflg(ivx, ip - 1), field::ltupdot); }
 char otherSide(char s) { return s == 'u' ? 'l' : 'u'; }
 bool isPowerOfTwo(int d) { return (1 << log2(d)) == d; }
 

@@ -26,8 +26,8 @@ constexpr int kBeyondBeam = 6;
 
 std::string macro(const char* name) { return std::string(1, all.bslash) + name; }
 
-int multOf(int ivx, int ip) { return getField(all.mbeamst(ivx, ip), field::mult8) - 8; }
-bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest); }
+inline int multOf(int ivx, int ip) { return getField(all.mbeamst(ivx, ip), field::mult8) - 8; }
+inline bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest); }
 
 // The ornament bits from lo to hi of the ornament word.
 std::int32_t ornBits(int lo, int hi) {
