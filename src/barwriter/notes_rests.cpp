@@ -205,17 +205,6 @@ void noteText(int ip, int level, int levmid, char stem, std::string& text) {
 
 void notePoiUsed() { compoi.ipoiused = 1; }
 
-int headLevel(int ivx, int ip) {
-    const std::int32_t acc = all.iaccflg(ivx, ip);
-    int level = all.levnote(ivx, ip);
-    if (flagOn(acc, field::lheadrx)) {
-        --level;
-    } else if (flagOn(acc, field::lheadlx)) {
-        ++level;
-    }
-    return level;
-}
-
 void notex(std::string& notexq, int& lnote) {
     const int ivx = commvl.ivx;
     const int iv = all.iv;
