@@ -132,14 +132,19 @@ std::string_view dotText(Writer w) {
 
 // The beam number of voice ivx as written after a beam macro: ivx mod 12,
 // one digit, or two in braces.
-std::string_view beamNumber(int ivx) {
-    static constexpr std::string_view kNumbers[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "{10}", "{11}"};
-    const int n = ivx % 12;
-    if (n >= 0) return kNumbers[n];
-    static std::string other;  // a negative remainder, as the integer writer gives it
+// A negative remainder, as the integer writer gives it.
+std::string_view negativeBeamNumber(int n) {
+    static std::string other;
     int len = 0;
     istring(n, other, len);
     return std::string_view(other).substr(0, static_cast<std::size_t>(len));
+}
+
+inline std::string_view beamNumber(int ivx) {
+    static constexpr std::string_view kNumbers[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "{10}", "{11}"};
+    const int n = ivx % 12;
+    if (n >= 0) return kNumbers[n];
+    return negativeBeamNumber(n);
 }
 
 // Keeps the first lnote characters of notexq and appends "\qb", the dot
