@@ -80,9 +80,9 @@ void writeStart(int i, const SlurNote& n, bool besideSlur, bool merged, std::str
     const int level = lev + tieShift + dy;
     std::string text = flagOn(w2, field::lsldot) ? "\\dotted" : "";
     text += dx == 0 ? std::string("\\islur") + side : std::string("\\is") + side;
-    text += slurNumberText(slot);
-    text += pitchText(level, n.levmid);
-    text += offsetText(dx);
+    appendSlurNumberText(text, slot);
+    appendPitchText(text, level, n.levmid);
+    appendOffsetText(text, dx);
     if (side == 'u' && countsAsTop(w2, lev)) {
         levslurtop = level;
         raiseBarNumber(n, level, id);
@@ -123,13 +123,13 @@ void writeEnd(int i, const SlurNote& n, bool besideSlur, bool& merged, std::stri
     dx += chordHeadShift(n, w2, lev, side);
 
     std::string text = dx == 0 ? "\\tslur" : "\\ts";
-    text += slurNumberText(slot);
+    appendSlurNumberText(text, slot);
     dy += ornamentClearance(n, side);
     int tieShift = 0;
     if (id == kPlainTie && besideSlur) tieShift = side == 'u' ? 1 : -1;
     const int level = lev + tieShift + dy;
-    text += pitchText(level, n.levmid);
-    text += offsetText(dx);
+    appendPitchText(text, level, n.levmid);
+    appendOffsetText(text, dx);
     if (side == 'u' && countsAsTop(w2, lev)) {
         levslurtop = level;
         dropBarNumber(n, id);
@@ -168,8 +168,8 @@ void endslur(bool isstemup, bool isgrdown, int levnote, int ilevadj1, int islurn
              std::string& texlineq, int& lentexln, bool fontslur) {
     const bool shifted = !isstemup && !isgrdown;
     std::string text = shifted ? "\\ts" : "\\tslur";
-    text += slurNumberText(islurno);
-    text += pitchText(levnote + ilevadj1 + ilevadj2, levmid);
+    appendSlurNumberText(text, islurno);
+    appendPitchText(text, levnote + ilevadj1 + ilevadj2, levmid);
     if (shifted) text += fontslur ? "{-.6}" : "{-.8}";
     addstr(text, texlineq, lentexln);
 }

@@ -59,10 +59,10 @@ void writeStart(int i, const SlurNote& n, bool merged, std::string& texlineq, in
     if (tie) text += std::string("\\tieforis") + side;
     text += "\\" + adjustSwitch(w2);
     text += dx == 0 ? std::string("islur") + side : std::string("is") + side;
-    text += slurNumberText(slot);
+    appendSlurNumberText(text, slot);
     const int level = lev + dy;
-    text += pitchText(level, n.levmid);
-    text += offsetText(dx);
+    appendPitchText(text, level, n.levmid);
+    appendOffsetText(text, dx);
 
     levslurtop = level;
     setField(w3, field::islstlev, level);
@@ -91,11 +91,11 @@ void writeEnd(int i, const SlurNote& n, bool& merged, std::string& texlineq, int
 
     std::string text = tie ? "\\tieforts" : "";
     text += dx == 0 ? "\\tslur" : "\\ts";
-    text += slurNumberText(slot);
+    appendSlurNumberText(text, slot);
     dy += ornamentClearance(n, side);
     const int level = lev + dy;
-    text += pitchText(level, n.levmid);
-    text += offsetText(dx);
+    appendPitchText(text, level, n.levmid);
+    appendOffsetText(text, dx);
     if (side == 'u' && (!flagOn(w2, field::lslcrd) || lev == comtrill.levcrdmax)) {
         levslurtop = level;
         dropBarNumber(n, id);

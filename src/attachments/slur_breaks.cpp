@@ -77,7 +77,7 @@ void breakLine(int s, int j, bool ending) {
         line += "\\roffset{" + signedFlot(static_cast<float>(dx) / 10.0f - 0.4f) + "}{";
         line += curvatureOnce(j);
         line += tie ? "\\ttie" : "\\tslur";
-        line += slurNumberText(s);
+        appendSlurNumberText(line, s);
         if (!tie) line += "{" + restartPitch(j, lev) + "}";
         line += "}\\en%";
     } else {

@@ -2,6 +2,7 @@
 #include "attachments/slur_common.hpp"
 
 #include "attachments/ornaments.hpp"
+#include "barwriter/number_text_memo.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -40,7 +41,34 @@ std::string pitchText(int level, int levmid) {
     return pitchq.substr(0, static_cast<std::size_t>(lenpitch));
 }
 
-std::string oneDecimalText(float x) { return fmtTexFixed(x, lfmt1(x), 1); }
+void appendSlurNumberText(std::string& out, int slot) {
+    const int n = 11 - slot;
+    if (n >= 0 && n <= 9) {
+        out += chax(48 + n);
+        return;
+    }
+    out += "{1";
+    out += chax(48 + n % 10);
+    out += '}';
+}
+
+void appendPitchText(std::string& out, int level, int levmid) {
+    static std::string pitchq;  // reused from pitch to pitch
+    int lenpitch = 0;
+    notefq(pitchq, lenpitch, level, levmid);
+    out.append(pitchq, 0, static_cast<std::size_t>(lenpitch));
+}
+
+namespace {
+
+const std::string& keptOneDecimalText(float x) {
+    static NumberTextMemo<64> kept;  // shifts and offsets repeat from note to note
+    return kept.text(x, [](float v) { return fmtTexFixed(v, lfmt1(v), 1); });
+}
+
+}  // namespace
+
+std::string oneDecimalText(float x) { return keptOneDecimalText(x); }
 
 SlurNote slurNote(int levnote, int inote, int iv, int kvinst, bool lbmopen, int levmid, char ulbeam, float durpos) {
     SlurNote n;
@@ -158,6 +186,13 @@ int matchingStart(int i) {
 std::string offsetText(int dx) {
     if (dx == 0) return "";
     return "{" + oneDecimalText(static_cast<float>(dx) / 10.0f) + "}";
+}
+
+void appendOffsetText(std::string& out, int dx) {
+    if (dx == 0) return;
+    out += '{';
+    out += keptOneDecimalText(static_cast<float>(dx) / 10.0f);
+    out += '}';
 }
 
 namespace {

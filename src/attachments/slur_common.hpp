@@ -8,9 +8,13 @@ namespace zvk {
 
 // Slur number of slot k in TeX (11 - k): one digit, or "{10}" / "{11}".
 std::string slurNumberText(int slot);
+// Appends the slur number of slot k to out.
+void appendSlurNumberText(std::string& out, int slot);
 
 // The pitch text of a level against a middle line (moves the running octave).
 std::string pitchText(int level, int levmid);
+// Appends the pitch text to out.
+void appendPitchText(std::string& out, int level, int levmid);
 
 // x with one decimal in exactly that width.
 std::string oneDecimalText(float x);
@@ -79,6 +83,8 @@ SlurEnd readSlurEnd(int i);
 
 // Offset field "{x}" of dx tenths ("" when dx is 0).
 std::string offsetText(int dx);
+// Appends the offset field to out.
+void appendOffsetText(std::string& out, int dx);
 
 // A start at the note reached the written level: the raise of the bar number.
 void raiseBarNumber(const SlurNote& n, int level, int id);

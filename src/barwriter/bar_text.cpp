@@ -1,7 +1,9 @@
 // Small texts of the bar writer: the spacing field of a note group, the segno height, a centred lifted rest, a line written as it stands.
 #include "barwriter/bar_text.hpp"
 
+
 #include "barwriter/bar_call.hpp"
+#include "barwriter/number_text_memo.hpp"
 #include "common/format.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/tex_body.hpp"
@@ -14,6 +16,14 @@ std::string pnotesField(float x) {
     const int n = nearestInt(100.0f * x, "a note group's spacing");
     if (x > 0.095f) return n >= 100 ? "1.00" : "0." + fmtTexInt(n, 2);
     return n >= 10 ? "0.10" : "0.0" + fmtTexInt(n, 1);
+}
+
+void appendPnotes(std::string& out, char bslash, float x) {
+    static NumberTextMemo<256> kept;  // steps repeat from segment to segment
+    out += bslash;
+    out += "pnotes{";
+    out += kept.text(x, pnotesField);
+    out += '}';
 }
 
 std::string segnoHeight(int lsegno) {
@@ -30,7 +40,7 @@ std::string centredLiftedRest(const std::string& restq, char bslash) {
 }
 
 void writeLineAsIs() {
-    if (barcall.lentexln > 0) texWriteMarked(barcall.texlineq.substr(0, static_cast<std::size_t>(barcall.lentexln)), pendingAskMarks(), false);
+    if (barcall.lentexln > 0) texWriteMarked(std::string_view(barcall.texlineq).substr(0, static_cast<std::size_t>(barcall.lentexln)), pendingAskMarks(), false);
     pendingAskMarks().clear();
     barcall.lentexln = 0;
     barcall.texlineq.clear();

@@ -9,6 +9,10 @@ namespace zvk {
 // "0.07" (a step that rounds up to the next form takes that form's text).
 std::string pnotesField(float x);
 
+// Appends "\pnotes{x}" (with the escape character bslash) to out. The
+// field of each step is kept once made: steps repeat from segment to segment.
+void appendPnotes(std::string& out, char bslash, float x);
+
 // The height argument of "\segnoo": one digit for 0 to 9, else in braces.
 std::string segnoHeight(int lsegno);
 

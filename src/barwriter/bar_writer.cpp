@@ -49,6 +49,10 @@ void add(const std::string& piece) {
     addstr(piece, barcall.texlineq, barcall.lentexln);
 }
 
+void addMacro(std::string_view name) { zvk::addMacro(all.bslash, name, barcall.texlineq, barcall.lentexln); }
+
+void addChar(char c) { addstr(std::string_view(&c, 1), barcall.texlineq, barcall.lentexln); }
+
 void barStart() {
     for (int iv = 1; iv <= all.nstaves; ++iv) {
         for (int k = 1; k <= commvl.nvmx(iv); ++k) {
@@ -227,7 +231,8 @@ void writeSegment(int iseg, int ninstr, BarArrays& bar, ClefTable& clefsymq) {
     const int j0 = bar.ndxsegbeg(iseg);
     segnoLine(all.ivxpos(j0), all.ippos(j0));
     clefChangesInBar(iseg, bar, ninstr, clefsymq);
-    barcall.texlineq = bs("pnotes{") + pnotesField(bar.sqzseg(iseg) * feon(comnsp.segdur(iseg) / bar.sqzseg(iseg))) + "}";
+    barcall.texlineq.clear();
+    appendPnotes(barcall.texlineq, all.bslash, bar.sqzseg(iseg) * feon(comnsp.segdur(iseg) / bar.sqzseg(iseg)));
     barcall.lentexln = 13;
     prescanSegment(iseg, bar);
     if (comas1.nbarreq > 0) adjusteskz(iseg, bar.ndxsegbeg, comask.ptperel1);
@@ -244,9 +249,9 @@ void writeSegment(int iseg, int ninstr, BarArrays& bar, ClefTable& clefsymq) {
             if (figln != 0) all.lfigpend(figln) = comfig.nfig(figln) > 0 ? 1 : 0;
             if (ivx != 1) {
                 if (ivx > all.nstaves) {
-                    add(bs("nextvoice"));
+                    addMacro("nextvoice");
                 } else {
-                    add(std::string(1, all.sepstaff(iv - 1)));
+                    addChar(all.sepstaff(iv - 1));
                 }
             }
             if (ivx == all.nstaves) headerTexts();
@@ -270,7 +275,7 @@ void writeSegment(int iseg, int ninstr, BarArrays& bar, ClefTable& clefsymq) {
             if (iseg == comnsp.nsegbar) endOfBarVoice(ivx, iv, k, bar);
         }
     }
-    add(bs("en"));
+    addMacro("en");
     flushTexLine(barcall.texlineq, barcall.lentexln);
 }
 

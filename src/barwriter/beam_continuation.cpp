@@ -38,13 +38,13 @@ const char* writerName(Writer w) {
 
 std::string macro(const char* name) { return std::string(1, all.bslash) + name; }
 
-int multOf(int ivx, int ip) { return getField(all.mbeamst(ivx, ip), field::mult8) - 8; }
-bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest); }
-bool tupDotted(int ivx, int ip) {
+inline int multOf(int ivx, int ip) { return getField(all.mbeamst(ivx, ip), field::mult8) - 8; }
+inline bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest); }
+inline bool tupDotted(int ivx, int ip) {
     const std::int32_t acc = all.iaccflg(ivx, ip);
     return flagOn(acc, field::ltupdblf) || flagOn(acc, field::ltupdot);
 }
-bool prevTupDot(int ivx, int ip) { return ip > 1 && flagOn(all.iaccflg(ivx, ip - 1), field::ltupdot); }
+inline bool prevTupDot(int ivx, int ip) { return ip > 1 && flagOn(all.iaccflg(ivx, ip - 1), field::ltupdot); }
 char otherSide(char s) { return s == 'u' ? 'l' : 'u'; }
 bool isPowerOfTwo(int d) { return (1 << log2(d)) == d; }
 
@@ -52,14 +52,6 @@ bool isPowerOfTwo(int d) { return (1 << log2(d)) == d; }
 // rest), never before the voice's first note.
 int prevSounding(int ivx, int ip) { return ip - 1 > 1 && isRest(ivx, ip - 1) ? ip - 2 : ip - 1; }
 int nextSounding(int ivx, int ip) { return isRest(ivx, ip + 1) ? ip + 2 : ip + 1; }
-
-// Keeps the first lnote characters of the text and appends the piece.
-void append(std::string& notexq, int& lnote, std::string_view piece) {
-    const auto kept = static_cast<std::size_t>(lnote > 0 ? lnote : 0);
-    if (kept < notexq.size()) notexq.resize(kept);
-    notexq += piece;
-    lnote = static_cast<int>(notexq.size());
-}
 
 [[noreturn]] void writerError(Writer w) {
     consoleWrite("\n");
@@ -118,10 +110,10 @@ void plainNote(Writer w, std::string& notexq, int& lnote) {
 }
 
 // The dot text of a beamed note.
-std::string dotText(Writer w) {
+std::string_view dotText(Writer w) {
     const int ivx = commvl.ivx;
     const int ip = all.ippos(all.jposcur);
-    const auto dotted = [&]() -> std::string {
+    const auto dotted = [&]() -> std::string_view {
         if (flagOn(all.iornflg(ivx, ip), kParenOrnament)) return "m";
         if (flagOn(all.marknote(ivx, ip), field::lddot)) return "pp";
         return "p";
@@ -138,29 +130,65 @@ std::string dotText(Writer w) {
     return w == Writer::first && tupDotted(ivx, ip) ? "p" : "";
 }
 
-// "\qb", the dot text, the beam number of voice ivxbm and the pitch.
-std::string beamedNote(Writer w, int ivxbm) {
+// The beam number of voice ivx as written after a beam macro: ivx mod 12,
+// one digit, or two in braces.
+// A negative remainder, as the integer writer gives it.
+std::string_view negativeBeamNumber(int n) {
+    static std::string other;
+    int len = 0;
+    istring(n, other, len);
+    return std::string_view(other).substr(0, static_cast<std::size_t>(len));
+}
+
+inline std::string_view beamNumber(int ivx) {
+    static constexpr std::string_view kNumbers[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "{10}", "{11}"};
+    const int n = ivx % 12;
+    if (n >= 0) return kNumbers[n];
+    return negativeBeamNumber(n);
+}
+
+// Keeps the first lnote characters of notexq and appends "\qb", the dot
+// text, the beam number of voice ivxbm and the pitch.
+void appendBeamedNote(Writer w, int ivxbm, std::string& notexq, int& lnote) {
     const int ivx = commvl.ivx;
     const int ip = all.ippos(all.jposcur);
-    const std::string dots = dotText(w);
-    std::string number;
-    int nnum = 0;
-    istring(ivxbm % 12, number, nnum);
-    std::string pitch;
+    const std::string_view dots = dotText(w);
+    static std::string pitchq;  // reused from note to note
     int n = 0;
-    notefq(pitch, n, headLevel(ivx, ip), ncmid(all.iv, ip));
-    pitch.resize(static_cast<std::size_t>(n));
-    std::string text;
-    text += all.bslash;
-    text += "qb";
-    text += dots;
-    text.append(number, 0, static_cast<std::size_t>(nnum));
-    text += pitch;
+    notefq(pitchq, n, headLevel(ivx, ip), ncmid(all.iv, ip));
+    const std::string_view pitch = std::string_view(pitchq).substr(0, static_cast<std::size_t>(n));
+    const auto kept = static_cast<std::size_t>(lnote > 0 ? lnote : 0);
+    if (kept < notexq.size()) notexq.resize(kept);
+    // The pieces are gathered on the stack and appended at once: the
+    // backslash, "qb", at most two dots, the short beam number
+    // and room for a pitch with a few octave marks.
+    char text[40];
+    std::size_t len = 0;
+    const auto put = [&](std::string_view piece) {
+        for (const char c : piece) text[len++] = c;
+    };
+    text[len++] = all.bslash;
+    put("qb");
+    put(dots);
+    put(beamNumber(ivxbm));
+    if (len + pitch.size() <= sizeof text) {
+        put(pitch);
+        notexq.append(text, len);
+    } else {
+        notexq.append(text, len);
+        notexq += pitch;
+    }
     if (dots == "m") {
         // The letter once more, without octave marks.
-        text += n == 1 ? "{" + pitch + "}" : std::string(1, pitch[static_cast<std::size_t>(n - 2)]);
+        if (n == 1) {
+            notexq += '{';
+            notexq += pitch;
+            notexq += '}';
+        } else {
+            notexq += pitch[static_cast<std::size_t>(n - 2)];
+        }
     }
-    return text;
+    lnote = static_cast<int>(notexq.size());
 }
 
 bool continuesJump(int ivx) { return combjmp.ljumpon != 0 && ivx == combjmp.ivjcont; }
@@ -170,16 +198,27 @@ bool continuesJump(int ivx) { return combjmp.ljumpon != 0 && ivx == combjmp.ivjc
 void ntrbbb(int n, char kindq, char sideq, int ivx, std::string& notexq, int& lnote) {
     if (n > kPlainLevels) combbm.ibbmused = 1;
     if (lnote <= 0) lnote = 0;
-    std::string number;
-    int nnum = 0;
-    istring(ivx % 12, number, nnum);
     const auto kept = static_cast<std::size_t>(lnote);
     if (kept < notexq.size()) notexq.resize(kept);
-    notexq += all.bslash;
-    notexq += kindq;
-    notexq.append(static_cast<std::size_t>(n > 0 ? n : 0), 'b');
-    notexq += sideq;
-    notexq.append(number, 0, static_cast<std::size_t>(nnum));
+    const auto levels = static_cast<std::size_t>(n > 0 ? n : 0);
+    const std::string_view number = beamNumber(ivx);
+    // The pieces are gathered on the stack and appended at once.
+    char text[32];
+    if (levels + number.size() + 3 <= sizeof text) {
+        std::size_t len = 0;
+        text[len++] = all.bslash;
+        text[len++] = kindq;
+        for (std::size_t b = 0; b < levels; ++b) text[len++] = 'b';
+        text[len++] = sideq;
+        for (const char c : number) text[len++] = c;
+        notexq.append(text, len);
+    } else {
+        notexq += all.bslash;
+        notexq += kindq;
+        notexq.append(levels, 'b');
+        notexq += sideq;
+        notexq += number;
+    }
     lnote = static_cast<int>(notexq.size());
 }
 
@@ -199,7 +238,7 @@ void beamn1(std::string& notexq, int& lnote) {
     const char s = all.ulbeam(ivx, all.ibmcur(ivx));
     for (int k = m; k > mnext; --k) ntrbbb(k, 'r', s, ivx, notexq, lnote);
     const int ivxbm = flagOn(all.irestflg(ivx, ip), field::ljumpbeg) ? combjmp.ivjump : ivx;
-    append(notexq, lnote, beamedNote(Writer::first, ivxbm));
+    appendBeamedNote(Writer::first, ivxbm, notexq, lnote);
 }
 
 void beamid(std::string& notexq, int& lnote) {
@@ -265,7 +304,7 @@ void beamid(std::string& notexq, int& lnote) {
     } else if (prevTupDot(ivx, ip)) {
         ntrbbb(m + 1, 't', s, ivx, notexq, lnote);
     }
-    append(notexq, lnote, beamedNote(Writer::inside, continuesJump(ivx) ? combjmp.ivjump : ivx));
+    appendBeamedNote(Writer::inside, continuesJump(ivx) ? combjmp.ivjump : ivx, notexq, lnote);
 }
 
 void beamend(std::string& notexq, int& lnote) {
@@ -312,7 +351,7 @@ void beamend(std::string& notexq, int& lnote) {
     // The beam number is taken before the jump ends.
     const int ivxbm = jump ? combjmp.ivjump : ivx;
     if (jump && !jumpEnd) combjmp.ljumpon = 0;
-    append(notexq, lnote, beamedNote(Writer::last, ivxbm));
+    appendBeamedNote(Writer::last, ivxbm, notexq, lnote);
 }
 
 }  // namespace zvk

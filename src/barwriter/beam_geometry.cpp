@@ -27,7 +27,7 @@ int clampSlope(int s) { return std::clamp(s, -kMaxSlope, kMaxSlope); }
 
 float sqrtf32(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
 
-bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest); }
+inline bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest); }
 
 // The median of the pairwise slopes, horizontal pairs three times.
 float medianSlope(int n) {

@@ -26,8 +26,8 @@ constexpr int kBeyondBeam = 6;
 
 std::string macro(const char* name) { return std::string(1, all.bslash) + name; }
 
-int multOf(int ivx, int ip) { return getField(all.mbeamst(ivx, ip), field::mult8) - 8; }
-bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest); }
+inline int multOf(int ivx, int ip) { return getField(all.mbeamst(ivx, ip), field::mult8) - 8; }
+inline bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest); }
 
 // The ornament bits from lo to hi of the ornament word.
 std::int32_t ornBits(int lo, int hi) {
@@ -258,10 +258,11 @@ void beamstrt(std::string& notexq, int& lnote, int iseg, const BarArrays& bar) {
         lev = nearestInt(static_cast<float>(lev) + static_cast<float>(slope) * comxtup.xbmnote(1) / slopefac,
                          "a beam's start level");
     }
-    std::string pitch;
+    static std::string pitch;  // reused from beam to beam
     int np = 0;
     notefq(pitch, np, lev, ncmid(iv, f));
-    notexq += pitch.substr(0, static_cast<std::size_t>(np)) + slopeText(slope);
+    notexq.append(pitch, 0, static_cast<std::size_t>(np));
+    appendSlopeText(notexq, slope);
     lnote = static_cast<int>(notexq.size());
 
     // 12.-13. Extra levels close at once.

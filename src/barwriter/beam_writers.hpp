@@ -60,5 +60,7 @@ void xtbracket(int f, int levnum, int ivxt, int iseg, const BarArrays& bar, std:
 // "{-2}", "{12}").
 std::string xtupletOffsetText(float x);
 std::string slopeText(int slope);
+// Appends the slope text to out.
+void appendSlopeText(std::string& out, int slope);
 
 }  // namespace zvk

@@ -180,7 +180,7 @@ void prescanSegment(int iseg, const BarArrays& bar) {
     for (int j = bar.ndxsegbeg(iseg); j <= bar.ndxsegend(iseg); ++j) {
         const int ivx = all.ivxpos(j);
         const int ip = all.ippos(j);
-        const int iv = staffOfVoice(ivx);
+        const int iv = ivx <= all.nstaves ? ivx : staffOfVoice(ivx);  // a first voice is its staff
         const std::int32_t acc = all.iaccflg(ivx, ip);
         const std::int32_t orn = all.iornflg(ivx, ip);
         const std::int32_t mark = all.marknote(ivx, ip);
@@ -221,9 +221,11 @@ void prescanSegment(int iseg, const BarArrays& bar) {
                             !flagOn(pos, field::laftgrw)) ||
                            aftPrev;
         const bool clef = barcall.clefseg && flagOn(mark, field::lclefch);
-        const bool flag = ip > 1 && previousFlag(ivx, iv, ip, bar);
-        const bool dot = ip > 1 && isdotted(all.lennote, ivx, ip - 1);
+        // Of a shifted head, a flag and a dot before the note only the first
+        // counts, so the later ones are looked at only when needed.
         const bool headshift = ip > 1 && flagOn(all.irestflg(ivx, ip - 1), field::lheadr);
+        const bool flag = !headshift && ip > 1 && previousFlag(ivx, iv, ip, bar);
+        const bool dot = !headshift && !flag && ip > 1 && isdotted(all.lennote, ivx, ip - 1);
         const bool usersp = flagOn(orn, field::lspcbef);
         const bool headleft = flagOn(rest, field::lheadl);
         if (!accidental && !grace && !clef && !flag && !headshift && !dot && !usersp && !arpeggio && !headleft &&

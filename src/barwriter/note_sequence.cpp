@@ -60,6 +60,8 @@ void add(const std::string& piece) {
     addstr(piece, barcall.texlineq, barcall.lentexln);
 }
 
+void addMacro(std::string_view name) { zvk::addMacro(all.bslash, name, barcall.texlineq, barcall.lentexln); }
+
 void addText(const std::string& text, int len) { addstr(text, len, barcall.texlineq, barcall.lentexln); }
 
 std::string bs(const char* name) { return std::string(1, all.bslash) + name; }
@@ -240,7 +242,7 @@ void writeNote() {
             continue;
         }
         if (all.tpos(j) > tnow + tol) {
-            add(bs("sk"));
+            addMacro("sk");
             tnow += segdur;
             continue;
         }
@@ -316,14 +318,15 @@ void writeNote() {
             if (flagOn(rest, field::ltupbeg) && strtmid.ibmstate(ivx) != 2) comxtup.lxtupon(ivx) = 1;
             comdraw.lbmvisible(ivx) = 1;
         } else {
-            std::string beamq;
+            static std::string beamq;  // reused from beam to beam
+            beamq.clear();
             int lbeam = 0;
             beamstrt(beamq, lbeam, iseg, bar);
             const bool off = flagOn(pos, field::lheadlu) || flagOn(pos, field::lheadru);
             if (flagOn(pos, field::lheadlu)) {
-                add(bs("loff{"));
+                addMacro("loff{");
             } else if (flagOn(pos, field::lheadru)) {
-                add(bs("roff{"));
+                addMacro("roff{");
             }
             if (lbeam > 0) addText(beamq, lbeam);
             if (off) add("}");
@@ -464,11 +467,12 @@ void writeNote() {
         const float len = kStemDefault - kStemStep * static_cast<float>(getField(mb, field::istemlen) + 1);
         add(bs("stemlength{") + fmtTexFixed(len, 4, 2) + "}");
     } else if (ip > 1 && flagOn(all.mbeamst(ivx, ip - 1), field::lstemlen)) {
-        add(bs("stemlength{4.66}"));
+        addMacro("stemlength{4.66}");
     }
     // 20. The note macro.
     levslurtop = 0;
-    std::string notexq;
+    static std::string notexq;  // reused from note to note
+    notexq.clear();
     int lnote = 0;
     const int cur = all.ibmcur(ivx);
     if (beamOpened && all.ipbmfst(ivx, cur) < all.ipbmlst(ivx, cur)) {
@@ -506,8 +510,8 @@ void writeNote() {
     // 21.
     const bool loff = flagOn(pos, field::lheadlu);
     const bool roff = !loff && flagOn(pos, field::lheadru);
-    if (loff) add(bs("loff{"));
-    if (roff) add(bs("roff{"));
+    if (loff) addMacro("loff{");
+    if (roff) addMacro("roff{");
     if (strtmid.ibmstate(ivx) == 0 && lnote > 0) addText(notexq, lnote);
     if (loff || roff) add("}");
     // 22.

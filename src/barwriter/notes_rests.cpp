@@ -124,24 +124,39 @@ void raiseFigureDrop(int ip, int level, int levmid, char stem, int d) {
 }
 
 // Appends the macro, the stem side (when the note has a stem), the dot text and the pitch.
+// The short pieces are gathered on the stack and appended at once.
 void appendNoteMacro(std::string& text, const char* name, char stem, bool stemmed, std::string_view dot,
                      std::string_view pitch) {
-    text += all.bslash;
-    text += name;
-    if (stemmed) text += stem;
-    text += dot;
-    text += pitch;
+    // The backslash, a name of at most five letters, the stem side, at most
+    // two dots, and room for a pitch with a few octave marks.
+    char head[32];
+    std::size_t n = 0;
+    head[n++] = all.bslash;
+    for (const char* c = name; *c != '\0'; ++c) head[n++] = *c;
+    if (stemmed) head[n++] = stem;
+    for (const char c : dot) head[n++] = c;
+    if (n + pitch.size() <= sizeof head) {
+        for (const char c : pitch) head[n++] = c;
+        text.append(head, n);
+    } else {
+        text.append(head, n);
+        text += pitch;
+    }
 }
 
 // The text of a single note, built in `text`.
 void noteText(int ip, int level, int levmid, char stem, std::string& text) {
     const int ivx = commvl.ivx;
     const int d = all.lennote(ivx, ip);
-    std::string pitch;
+    static std::string pitchq;  // reused from note to note
     int n = 0;
-    notefq(pitch, n, level, levmid);
-    if (n == 1) addblank(pitch, n);
-    pitch.resize(static_cast<std::size_t>(n));
+    notefq(pitchq, n, level, levmid);
+    // A lone letter is written after a blank.
+    const char blankLetter[2] = {' ', pitchq[0]};
+    const bool lone = n == 1;
+    if (lone) n = 2;
+    const std::string_view pitch = lone ? std::string_view(blankLetter, 2)
+                                        : std::string_view(pitchq).substr(0, static_cast<std::size_t>(n));
     text.clear();
     switch (d) {
         case 1: appendNoteMacro(text, "cccc", stem, true, "", pitch); return;
@@ -189,17 +204,6 @@ void noteText(int ip, int level, int levmid, char stem, std::string& text) {
 }  // namespace
 
 void notePoiUsed() { compoi.ipoiused = 1; }
-
-int headLevel(int ivx, int ip) {
-    const std::int32_t acc = all.iaccflg(ivx, ip);
-    int level = all.levnote(ivx, ip);
-    if (flagOn(acc, field::lheadrx)) {
-        --level;
-    } else if (flagOn(acc, field::lheadlx)) {
-        ++level;
-    }
-    return level;
-}
 
 void notex(std::string& notexq, int& lnote) {
     const int ivx = commvl.ivx;

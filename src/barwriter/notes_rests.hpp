@@ -1,7 +1,11 @@
 // The single-note writer: one note or rest of the bar as the text of one MusiXTeX macro.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "common/records/per_note_store.hpp"
+#include "driver/note_fields.hpp"
 
 namespace zvk {
 
@@ -20,6 +24,15 @@ void notePoiUsed();
 
 // The level of note ip of voice ivx as its head is drawn: one lower or higher
 // when a chord's second moved the head right or left.
-int headLevel(int ivx, int ip);
+inline int headLevel(int ivx, int ip) {
+    const std::int32_t acc = all.iaccflg(ivx, ip);
+    int level = all.levnote(ivx, ip);
+    if (flagOn(acc, field::lheadrx)) {
+        --level;
+    } else if (flagOn(acc, field::lheadlx)) {
+        ++level;
+    }
+    return level;
+}
 
 }  // namespace zvk

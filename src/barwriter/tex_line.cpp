@@ -11,31 +11,28 @@ namespace zvk {
 
 namespace {
 
-constexpr int kLineLimit = 72;  // a line is written before a piece would carry it past this column
-
 // Appends the first n characters of the text, blank-padded when it is shorter.
 void appendLeading(std::string& out, std::string_view text, int n) {
     const std::size_t want = static_cast<std::size_t>(std::max(n, 0));
     const std::size_t take = std::min(text.size(), want);
     out.append(text.data(), take);
-    out.append(want - take, ' ');
+    if (take < want) out.append(want - take, ' ');
 }
 
-// Writes the line's characters and "%" as one body record (while TeX is
-// written), with the placeholders noted for the line.
-void writeLine(const std::string& texlineq, int lentexln) {
+// Writes the line's first lentexln characters (blank-padded) and "%" as one
+// body record (while TeX is written), with the placeholders noted for the
+// line. The line is used as the record itself: its callers empty it next.
+void writeLine(std::string& texlineq, int lentexln) {
     std::vector<int>& pending = pendingAskMarks();
-    static std::string record;  // reused from line to line
-    record.clear();
-    appendLeading(record, texlineq, lentexln);
-    record += '%';
-    texWriteMarked(record, pending, false);
+    texlineq.resize(static_cast<std::size_t>(std::max(lentexln, 0)), ' ');
+    texlineq += '%';
+    texWriteMarked(texlineq, pending, false);
     pending.clear();
 }
 
 }  // namespace
 
-void addstr(std::string_view addtextq, int nadd, std::string& texlineq, int& lentexln) {
+void addstrGeneral(std::string_view addtextq, int nadd, std::string& texlineq, int& lentexln) {
     const std::less<const char*> before;
     if (!before(addtextq.data(), texlineq.data()) && before(addtextq.data(), texlineq.data() + texlineq.size())) {
         const std::string copy(addtextq);  // a piece of the line itself: copied before the line changes
@@ -43,7 +40,7 @@ void addstr(std::string_view addtextq, int nadd, std::string& texlineq, int& len
         return;
     }
     nadd = std::max(nadd, 0);
-    if (lentexln + nadd > kLineLimit) {
+    if (lentexln + nadd > kTexLineLimit) {
         writeLine(texlineq, std::max(lentexln, 0));
         lentexln = 0;
     }
@@ -52,7 +49,7 @@ void addstr(std::string_view addtextq, int nadd, std::string& texlineq, int& len
         pendingAskMarks().clear();
         lentexln = 0;
         texlineq.clear();
-    } else {
+    } else if (texlineq.size() != static_cast<std::size_t>(lentexln)) {
         texlineq.resize(static_cast<std::size_t>(lentexln), ' ');  // the line's characters so far, blank-padded
     }
     appendLeading(texlineq, addtextq, nadd);
@@ -61,7 +58,8 @@ void addstr(std::string_view addtextq, int nadd, std::string& texlineq, int& len
 
 void addblank(std::string& pitchq, int& lenpitch) {
     const char first = pitchq.empty() ? ' ' : pitchq[0];
-    pitchq = std::string(" ") + first + std::string(6, ' ');
+    pitchq.assign(8, ' ');
+    pitchq[1] = first;
     lenpitch = 2;
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "barwriter/beam_writers.hpp"
 #include "barwriter/tex_line.hpp"
@@ -47,6 +48,18 @@ std::string xtupletOffsetText(float x) {
 std::string slopeText(int slope) {
     if (slope >= 0 && slope <= 9) return fmtNum(slope);
     return "{" + fmtTexInt(slope, slope < -9 ? 3 : 2) + "}";
+}
+
+void appendSlopeText(std::string& out, int slope) {
+    // The slopes a beam can have, from -9 to 9.
+    static constexpr std::string_view kSlopes[] = {"{-9}", "{-8}", "{-7}", "{-6}", "{-5}", "{-4}", "{-3}",
+                                                   "{-2}", "{-1}", "0",    "1",    "2",    "3",    "4",
+                                                   "5",    "6",    "7",    "8",    "9"};
+    if (slope >= -9 && slope <= 9) {
+        out += kSlopes[slope + 9];
+    } else {
+        out += slopeText(slope);
+    }
 }
 
 int levrn(int levnote, std::int32_t irestflg, int iud, int levmid, int mult) {

@@ -37,6 +37,26 @@ TEST(BarWriterText, SpacingFieldOfANoteGroup) {
     for (const auto& c : cases) EXPECT_EQ(pnotesField(c.x), c.text) << c.x;
 }
 
+TEST(BarWriterText, PnotesAppendedAfterTheLineSoFar) {
+    std::string line = "x";
+    appendPnotes(line, '\\', 0.5f);
+    appendPnotes(line, '|', 12.34f);
+    appendPnotes(line, '\\', 0.5f);  // a step met before
+    EXPECT_EQ(line, "x\\pnotes{0.50}|pnotes{12.3}\\pnotes{0.50}");
+}
+
+TEST(BarWriterText, PnotesKeptFieldsMatchTheirSteps) {
+    // Many steps share a kept slot: each must still give its own field.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i <= 400; ++i) {
+            const float x = 0.013f * static_cast<float>(i);
+            std::string line;
+            appendPnotes(line, '\\', x);
+            EXPECT_EQ(line, "\\pnotes{" + pnotesField(x) + "}") << x;
+        }
+    }
+}
+
 TEST(BarWriterText, SegnoHeight) {
     EXPECT_EQ(segnoHeight(0), "0");
     EXPECT_EQ(segnoHeight(9), "9");

@@ -189,6 +189,19 @@ TEST_F(BeamOpen, NumberTexts) {
     EXPECT_EQ(levnum, 29);
 }
 
+TEST(XtupletNumbers, SlopeTextAppended) {
+    const struct {
+        int slope;
+        const char* text;
+    } cases[] = {{0, "0"}, {9, "9"}, {3, "3"}, {-1, "{-1}"}, {-9, "{-9}"}, {10, "{10}"}, {-10, "{-10}"}, {-12, "{-12}"}};
+    for (const auto& c : cases) {
+        std::string out = "\\ibu0a";
+        appendSlopeText(out, c.slope);
+        EXPECT_EQ(out, std::string("\\ibu0a") + c.text) << c.slope;
+        EXPECT_EQ(slopeText(c.slope), c.text) << c.slope;
+    }
+}
+
 TEST_F(BeamOpen, Bracket) {
     for (int i = 1; i <= 3; ++i) note(i, 40, i == 3 ? 16 : 0, 0, 0.0f);
     comeskz2.eskzadj(1, 3) = 2.5f * feon(8.0f);

@@ -47,6 +47,20 @@ TEST_F(TexLineTest, ALineMayFillExactlySeventyTwoColumnsAndIsWrittenWhenTheNextP
     EXPECT_EQ(len, 1);
 }
 
+TEST_F(TexLineTest, APieceOfTheLineItselfIsAppendedAsItWas) {
+    add("abc");
+    // Fits on the line: taken from the line as it stands.
+    addstr(std::string_view(line).substr(1, 2), 2, line, len);
+    EXPECT_EQ(line, "abcbc");
+    EXPECT_EQ(len, 5);
+    // Would pass column 72: the line is written first, the piece still holds its characters.
+    add(piece(60));
+    addstr(std::string_view(line).substr(0, 10), 10, line, len);
+    EXPECT_EQ(bodyFile.records(), (Lines{"abcbc" + piece(60) + "%"}));
+    EXPECT_EQ(line, "abcbcabcde");
+    EXPECT_EQ(len, 10);
+}
+
 TEST_F(TexLineTest, APieceThatWouldPassColumnSeventyTwoStartsTheNextLine) {
     add(piece(60));
     add(piece(13, 'A'));
