@@ -19,7 +19,14 @@ struct TableName {
 };
 
 // Prints which table overflowed and ends the run with status 1.
-[[noreturn]] void tableOverflow(const char* name, long index, long lo, long hi);
+[[noreturn, gnu::cold]] void tableOverflow(const char* name, long index, long lo, long hi);
+
+// True when lo <= i <= hi, in one unsigned compare: below lo the difference
+// wraps round to a value past the range.
+constexpr bool inRange(int i, int lo, int hi) {
+    return static_cast<unsigned>(i) - static_cast<unsigned>(lo) <=
+           static_cast<unsigned>(hi) - static_cast<unsigned>(lo);
+}
 
 template <class T, int Lo, int Hi, TableName Name>
 class Table {
@@ -34,11 +41,13 @@ public:
     }
 
     T& operator()(int i) {
-        if (i < Lo || i > Hi) tableOverflow(Name.text, i, Lo, Hi);
+        if (!inRange(i, Lo, Hi)) [[unlikely]]
+            tableOverflow(Name.text, i, Lo, Hi);
         return cells_[static_cast<std::size_t>(i - Lo)];
     }
     const T& operator()(int i) const {
-        if (i < Lo || i > Hi) tableOverflow(Name.text, i, Lo, Hi);
+        if (!inRange(i, Lo, Hi)) [[unlikely]]
+            tableOverflow(Name.text, i, Lo, Hi);
         return cells_[static_cast<std::size_t>(i - Lo)];
     }
 
@@ -52,7 +61,7 @@ public:
         return std::span<const T>(cells_.data() + (first - Lo), static_cast<std::size_t>(count));
     }
 
-    static constexpr bool holds(int i) { return i >= Lo && i <= Hi; }
+    static constexpr bool holds(int i) { return inRange(i, Lo, Hi); }
     void fill(const T& value) { cells_.fill(value); }
     static Table filled(const T& value) {
         Table t;
@@ -79,8 +88,10 @@ public:
 
 private:
     static std::size_t index(int i, int j) {
-        if (i < Lo1 || i > Hi1) tableOverflow(Name.text, i, Lo1, Hi1);
-        if (j < Lo2 || j > Hi2) tableOverflow(Name.text, j, Lo2, Hi2);
+        if (!inRange(i, Lo1, Hi1)) [[unlikely]]
+            tableOverflow(Name.text, i, Lo1, Hi1);
+        if (!inRange(j, Lo2, Hi2)) [[unlikely]]
+            tableOverflow(Name.text, j, Lo2, Hi2);
         return static_cast<std::size_t>(i - Lo1) * cols + static_cast<std::size_t>(j - Lo2);
     }
     std::array<T, static_cast<std::size_t>(rows) * cols> cells_{};
