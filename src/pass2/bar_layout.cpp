@@ -52,14 +52,35 @@ struct VoiceMerge {
     Table<int, 1, kMaxStaves, "xtupno"> ixtup;        // the open xtuplet among the bar's
     Table<float, 1, kBarListEntries, "txtup"> txtup;  // start of each xtuplet of the bar
     int nxtup = 0;
+
+    // Fresh state for the voices of a new bar; the xtuplet starts are read
+    // only up to nxtup, so they need no clearing.
+    void startBar(const VoiceOrder& order) {
+        nxtup = 0;
+        for (int k = 1; k <= order.count; ++k) {
+            const int ivx = order.voice(k);
+            iplast(ivx) = 0;
+            tnext(ivx) = 0.0f;
+            open(ivx) = false;
+            autobeam(ivx) = false;
+            ifb(ivx) = 0;
+            ixtup(ivx) = 0;
+        }
+    }
 };
 
-bool anyFlag(std::int32_t word, std::initializer_list<BitField> fields) {
-    for (const BitField& f : fields) {
-        if (flagOn(word, f)) return true;
-    }
-    return false;
+// The bits of a word that hold any of the given fields.
+constexpr std::uint32_t fieldBits(std::initializer_list<BitField> fields) {
+    std::uint32_t bits = 0;
+    for (const BitField& f : fields) bits |= ((std::uint32_t{1} << f.width) - 1u) << f.shift;
+    return bits;
 }
+
+// Whether any of the fields is set in the word.
+bool anyFlag(std::int32_t word, std::uint32_t bits) { return (static_cast<std::uint32_t>(word) & bits) != 0; }
+
+constexpr std::uint32_t kJumpBits = fieldBits({field::ljumpbeg, field::ljmpnext});
+constexpr std::uint32_t kBarlineBits = fieldBits({field::lrepl, field::lrepr, field::ldblbar, field::lrepdd});
 
 // Appends entry j: voice ivx, note ip at time t.
 void addEntry(int j, int ivx, int ip, float t) {
@@ -106,7 +127,7 @@ void xtupletAt(int j, float tbaroff, VoiceMerge& vm) {
 void jumpSpaceAt(int j) {
     const float tol = comtol.comptol;
     const std::int32_t flags = all.irestflg(all.ivxpos(j), all.ippos(j));
-    if (!anyFlag(flags, {field::ljumpbeg, field::ljmpnext})) return;
+    if (!anyFlag(flags, kJumpBits)) return;
     int jfirst = j;
     if (all.ivxpos(j) != 1) {
         for (int k = j - 1; k >= 1 && all.tpos(k) >= all.tpos(j) - tol; --k) {
@@ -118,10 +139,13 @@ void jumpSpaceAt(int j) {
 
 void buildList(const VoiceOrder& order, float tbaroff) {
     const float tol = comtol.comptol;
-    VoiceMerge vm;
+    // Kept from bar to bar instead of being built afresh (its xtuplet table
+    // is long): startBar resets what the merge reads.
+    static VoiceMerge vm;
     int nlist = 0;
     comntot.nbarlist = 0;
     if (order.count == 0) return;
+    vm.startBar(order);
     for (int k = 1; k <= order.count; ++k) {
         const int ivx = order.voice(k);
         comnsp.lrestfer(ivx) = false;
@@ -172,7 +196,7 @@ void buildSegments(BarArrays& bar) {
         const int nvx = all.ivxpos(n);
         const int nip = all.ippos(n);
         const std::int32_t mark = all.marknote(nvx, nip);
-        const bool barline = nvx == 1 && (anyFlag(mark, {field::lrepl, field::lrepr, field::ldblbar, field::lrepdd}) ||
+        const bool barline = nvx == 1 && (anyFlag(mark, kBarlineBits) ||
                                           flagOn(all.iposbm(nvx, nip), field::lkeychg) ||
                                           ((getField(all.iornflg(nvx, nip), field::iornset) >> kSegnoBit) & 1) != 0);
         const bool clef = flagOn(mark, field::lcleftm);
@@ -289,7 +313,11 @@ void markSlots(int s, int e, int ngrpbar, SlotMaskTable& mapfb) {
 void beamVoice(int ivx, int ngrpbar, float tbaroff, float barEnd, BarArrays& bar) {
     const float tol = comtol.comptol;
     bar.nbeamgrp(ivx) = 0;
-    SlotMaskTable mapfb;
+    // Kept from voice to voice: only the masks of the bar's beam groups are
+    // read, and they are cleared here (a group past the table's end is left
+    // for its first use to report).
+    static SlotMaskTable mapfb;
+    for (int g = 1; g <= std::min(ngrpbar, SlotMaskTable::hi); ++g) mapfb(g) = 0;
     int ntaken = 0;
     while (ntaken < comfb.nfbeam(ivx) && comfb.tfbbeg(ivx, ntaken + 1) <= barEnd - tol) {
         ++ntaken;
