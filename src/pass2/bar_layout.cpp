@@ -90,12 +90,11 @@ void addEntry(int j, int ivx, int ip, float t) {
     all.durpos(j) = fnote(all.lennote, ivx, ip, all.iaccflg);
 }
 
-// Opens or closes the voice's xtuplet at the note of entry j.
-void xtupletAt(int j, float tbaroff, VoiceMerge& vm) {
+// Opens or closes the voice's xtuplet at entry j, note ip of voice ivx.
+void xtupletAt(int j, int ivx, int ip, float tbaroff, VoiceMerge& vm) {
     const float tol = comtol.comptol;
-    const int ivx = all.ivxpos(j);
-    const int ip = all.ippos(j);
     const int len = all.lennote(ivx, ip);
+    if (len > 0 && !vm.open(ivx)) return;  // the common case: no xtuplet opens or closes here
     if (len == 0 && !vm.open(ivx)) {
         ++vm.nxtup;
         vm.txtup(vm.nxtup) = all.tpos(j);
@@ -123,13 +122,14 @@ void xtupletAt(int j, float tbaroff, VoiceMerge& vm) {
     }
 }
 
-// A jump beam starting at entry j wants space at the first entry of its time.
-void jumpSpaceAt(int j) {
+// A jump beam starting at entry j (note ip of voice ivx) wants space at the
+// first entry of its time.
+void jumpSpaceAt(int j, int ivx, int ip) {
     const float tol = comtol.comptol;
-    const std::int32_t flags = all.irestflg(all.ivxpos(j), all.ippos(j));
+    const std::int32_t flags = all.irestflg(ivx, ip);
     if (!anyFlag(flags, kJumpBits)) return;
     int jfirst = j;
-    if (all.ivxpos(j) != 1) {
+    if (ivx != 1) {
         for (int k = j - 1; k >= 1 && all.tpos(k) >= all.tpos(j) - tol; --k) {
             if (std::fabs(all.tpos(k) - all.tpos(j)) < tol) jfirst = k;
         }
@@ -155,7 +155,7 @@ void buildList(const VoiceOrder& order, float tbaroff) {
         vm.iplast(ivx) = 1;
         const float dur = all.durpos(nlist);
         if (all.nnbar(ivx) > 1 && std::fabs(dur - static_cast<float>(all.lbarcur)) >= tol) vm.tnext(ivx) = dur;
-        xtupletAt(nlist, tbaroff, vm);
+        xtupletAt(nlist, ivx, 1, tbaroff, vm);
     }
     for (;;) {
         int best = order.voice(1);
@@ -168,8 +168,8 @@ void buildList(const VoiceOrder& order, float tbaroff) {
         vm.iplast(best) = ip;
         addEntry(++nlist, best, ip, vm.tnext(best));
         vm.tnext(best) = ip == all.nnbar(best) ? kNoMoreNotes : vm.tnext(best) + all.durpos(nlist);
-        xtupletAt(nlist, tbaroff, vm);
-        jumpSpaceAt(nlist);
+        xtupletAt(nlist, best, ip, tbaroff, vm);
+        jumpSpaceAt(nlist, best, ip);
     }
     comntot.nbarlist = nlist;
     for (int j = 1; j < nlist; ++j) all.dtpos(j) = all.tpos(j + 1) - all.tpos(j);
