@@ -90,11 +90,10 @@ void addEntry(int j, int ivx, int ip, float t) {
     all.durpos(j) = fnote(all.lennote, ivx, ip, all.iaccflg);
 }
 
-// Opens or closes the voice's xtuplet at entry j, note ip of voice ivx.
-void xtupletAt(int j, int ivx, int ip, float tbaroff, VoiceMerge& vm) {
+// Opens or closes the voice's xtuplet at entry j, a note of voice ivx of
+// duration len, when one opens or closes there.
+[[gnu::noinline]] void xtupletChange(int j, int ivx, int len, float tbaroff, VoiceMerge& vm) {
     const float tol = comtol.comptol;
-    const int len = all.lennote(ivx, ip);
-    if (len > 0 && !vm.open(ivx)) return;  // the common case: no xtuplet opens or closes here
     if (len == 0 && !vm.open(ivx)) {
         ++vm.nxtup;
         vm.txtup(vm.nxtup) = all.tpos(j);
@@ -122,12 +121,18 @@ void xtupletAt(int j, int ivx, int ip, float tbaroff, VoiceMerge& vm) {
     }
 }
 
-// A jump beam starting at entry j (note ip of voice ivx) wants space at the
-// first entry of its time.
-void jumpSpaceAt(int j, int ivx, int ip) {
+// The xtuplet check at entry j, note ip of voice ivx; in the common case no
+// xtuplet opens or closes there.
+inline void xtupletAt(int j, int ivx, int ip, float tbaroff, VoiceMerge& vm) {
+    const int len = all.lennote(ivx, ip);
+    if (len > 0 && !vm.open(ivx)) return;
+    xtupletChange(j, ivx, len, tbaroff, vm);
+}
+
+// A jump beam starting at entry j (of voice ivx) wants space at the first
+// entry of its time.
+[[gnu::noinline]] void jumpSpaceFrom(int j, int ivx) {
     const float tol = comtol.comptol;
-    const std::int32_t flags = all.irestflg(ivx, ip);
-    if (!anyFlag(flags, kJumpBits)) return;
     int jfirst = j;
     if (ivx != 1) {
         for (int k = j - 1; k >= 1 && all.tpos(k) >= all.tpos(j) - tol; --k) {
@@ -135,6 +140,11 @@ void jumpSpaceAt(int j, int ivx, int ip) {
         }
     }
     setFlag(all.irestflg(all.ivxpos(jfirst), all.ippos(jfirst)), field::ljumpsp);
+}
+
+// The jump-beam check at entry j, note ip of voice ivx.
+inline void jumpSpaceAt(int j, int ivx, int ip) {
+    if (anyFlag(all.irestflg(ivx, ip), kJumpBits)) jumpSpaceFrom(j, ivx);
 }
 
 void buildList(const VoiceOrder& order, float tbaroff) {
