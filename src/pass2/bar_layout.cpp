@@ -83,7 +83,7 @@ constexpr std::uint32_t kJumpBits = fieldBits({field::ljumpbeg, field::ljmpnext}
 constexpr std::uint32_t kBarlineBits = fieldBits({field::lrepl, field::lrepr, field::ldblbar, field::lrepdd});
 
 // Appends entry j: voice ivx, note ip at time t.
-void addEntry(int j, int ivx, int ip, float t) {
+inline void addEntry(int j, int ivx, int ip, float t) {
     all.ivxpos(j) = ivx;
     all.ippos(j) = ip;
     all.tpos(j) = t;
