@@ -16,7 +16,7 @@ float feon(float tdur);
 // npos entries: tint over the shortest duration among the entries that start no later than
 // entry ipos and still sound at the interval's end (1000 when none does).
 template <class Durs, class Starts>
-float getsquez(int ipos, int npos, float tint, const Durs& tdurs, const Starts& tstarts) {
+inline float getsquez(int ipos, int npos, float tint, const Durs& tdurs, const Starts& tstarts) {
     const float tol = comtol.comptol;
     const float tstart = tstarts(ipos);
     const float tend = tstart + tint;
