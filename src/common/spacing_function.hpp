@@ -16,7 +16,7 @@ float feon(float tdur);
 // npos entries: tint over the shortest duration among the entries that start no later than
 // entry ipos and still sound at the interval's end (1000 when none does).
 template <class Durs, class Starts>
-float getsquez(int ipos, int npos, float tint, const Durs& tdurs, const Starts& tstarts) {
+inline float getsquez(int ipos, int npos, float tint, const Durs& tdurs, const Starts& tstarts) {
     const float tol = comtol.comptol;
     const float tstart = tstarts(ipos);
     const float tend = tstart + tint;
@@ -38,13 +38,10 @@ float getsquez(int ipos, int npos, float tint, const Durs& tdurs, const Starts& 
 inline constexpr int kTupletDoubledBit = 18;  // the note counts two units of its xtuplet
 inline constexpr int kTupletDottedBit = 27;   // the note takes 3/2 of a unit and the next one 1/2
 
-// Effective duration in 64ths of note inote of voice ivoice: its stored duration, or inside an
-// xtuplet (notes of duration 0 closed by a note that holds the group's total) its share of the total.
+// The share of note inote inside its xtuplet (fnote's rare case, kept out of line).
 template <class Durs, class Flags>
-float fnote(const Durs& idurs, int ivoice, int inote, const Flags& iflagsw) {
+[[gnu::noinline]] float fnoteInXtuplet(const Durs& idurs, int ivoice, int inote, const Flags& iflagsw) {
     auto flag = [&](int n, int bit) { return ((iflagsw(ivoice, n) >> bit) & 1) != 0; };
-    const int idur = idurs(ivoice, inote);
-    if (idur > 0 && (inote == 1 || idurs(ivoice, inote - 1) != 0)) return static_cast<float>(idur);
     int ifirst = 1;
     for (int j = inote - 1; j >= 1; --j) {
         if (idurs(ivoice, j) != 0) {
@@ -69,6 +66,15 @@ float fnote(const Durs& idurs, int ivoice, int inote, const Flags& iflagsw) {
     if (flag(inote, kTupletDottedBit)) return 1.5f * base;
     if (inote > 1 && flag(inote - 1, kTupletDottedBit)) return 0.5f * base;
     return base;
+}
+
+// Effective duration in 64ths of note inote of voice ivoice: its stored duration, or inside an
+// xtuplet (notes of duration 0 closed by a note that holds the group's total) its share of the total.
+template <class Durs, class Flags>
+inline float fnote(const Durs& idurs, int ivoice, int inote, const Flags& iflagsw) {
+    const int idur = idurs(ivoice, inote);
+    if (idur > 0 && (inote == 1 || idurs(ivoice, inote - 1) != 0)) return static_cast<float>(idur);
+    return fnoteInXtuplet(idurs, ivoice, inote, iflagsw);
 }
 
 }  // namespace zvk

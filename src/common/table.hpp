@@ -19,7 +19,14 @@ struct TableName {
 };
 
 // Prints which table overflowed and ends the run with status 1.
-[[noreturn]] void tableOverflow(const char* name, long index, long lo, long hi);
+[[noreturn, gnu::cold]] void tableOverflow(const char* name, long index, long lo, long hi);
+
+// The offset of index i from lo, as an unsigned number: below lo it wraps
+// round to a value past any table's capacity.
+constexpr unsigned offsetFrom(int i, int lo) { return static_cast<unsigned>(i) - static_cast<unsigned>(lo); }
+
+// True when lo <= i <= hi, in one unsigned compare.
+constexpr bool inRange(int i, int lo, int hi) { return offsetFrom(i, lo) <= offsetFrom(hi, lo); }
 
 template <class T, int Lo, int Hi, TableName Name>
 class Table {
@@ -34,12 +41,16 @@ public:
     }
 
     T& operator()(int i) {
-        if (i < Lo || i > Hi) tableOverflow(Name.text, i, Lo, Hi);
-        return cells_[static_cast<std::size_t>(i - Lo)];
+        const unsigned k = offsetFrom(i, Lo);
+        if (k >= static_cast<unsigned>(capacity)) [[unlikely]]
+            tableOverflow(Name.text, i, Lo, Hi);
+        return cells_[k];
     }
     const T& operator()(int i) const {
-        if (i < Lo || i > Hi) tableOverflow(Name.text, i, Lo, Hi);
-        return cells_[static_cast<std::size_t>(i - Lo)];
+        const unsigned k = offsetFrom(i, Lo);
+        if (k >= static_cast<unsigned>(capacity)) [[unlikely]]
+            tableOverflow(Name.text, i, Lo, Hi);
+        return cells_[k];
     }
 
     // The `count` entries from `first` on, read in one piece; both ends are
@@ -52,7 +63,7 @@ public:
         return std::span<const T>(cells_.data() + (first - Lo), static_cast<std::size_t>(count));
     }
 
-    static constexpr bool holds(int i) { return i >= Lo && i <= Hi; }
+    static constexpr bool holds(int i) { return inRange(i, Lo, Hi); }
     void fill(const T& value) { cells_.fill(value); }
     static Table filled(const T& value) {
         Table t;
@@ -79,9 +90,13 @@ public:
 
 private:
     static std::size_t index(int i, int j) {
-        if (i < Lo1 || i > Hi1) tableOverflow(Name.text, i, Lo1, Hi1);
-        if (j < Lo2 || j > Hi2) tableOverflow(Name.text, j, Lo2, Hi2);
-        return static_cast<std::size_t>(i - Lo1) * cols + static_cast<std::size_t>(j - Lo2);
+        const unsigned r = offsetFrom(i, Lo1);
+        if (r >= static_cast<unsigned>(rows)) [[unlikely]]
+            tableOverflow(Name.text, i, Lo1, Hi1);
+        const unsigned c = offsetFrom(j, Lo2);
+        if (c >= static_cast<unsigned>(cols)) [[unlikely]]
+            tableOverflow(Name.text, j, Lo2, Hi2);
+        return static_cast<std::size_t>(r) * cols + c;
     }
     std::array<T, static_cast<std::size_t>(rows) * cols> cells_{};
 };

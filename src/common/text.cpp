@@ -32,13 +32,9 @@ int lenstr(std::string_view text, int n) {
     return 0;
 }
 
-char upcaseq(char lower) {
-    int code = static_cast<unsigned char>(lower);
-    if (code < 61 || code > 121) {
-        consoleLine(std::string("Warning, upcaseq was called with improper argument: ") + lower);
-        stopAfterFailure();
-    }
-    return static_cast<char>(code - 32);
+void upcaseqImproper(char lower) {
+    consoleLine(std::string("Warning, upcaseq was called with improper argument: ") + lower);
+    stopAfterFailure();
 }
 
 std::string padTo(std::string_view text, int n) {

@@ -36,8 +36,17 @@ inline int lenstr(std::string_view text) { return lenstr(text, static_cast<int>(
 // The character with the given code (its low eight bits).
 inline char chax(int code) { return static_cast<char>(code & 0xff); }
 
-// The upper-case letter of a lower-case note letter.
-char upcaseq(char lower);
+// Warns of a character upcaseq cannot take and ends the run.
+[[noreturn, gnu::cold]] void upcaseqImproper(char lower);
+
+// The upper-case letter of a lower-case note letter (inline: it is asked for
+// every note in the bass clef).
+inline char upcaseq(char lower) {
+    const int code = static_cast<unsigned char>(lower);
+    if (code < 61 || code > 121) [[unlikely]]
+        upcaseqImproper(lower);
+    return static_cast<char>(code - 32);
+}
 
 // The text blank-padded (or cut) to n characters.
 std::string padTo(std::string_view text, int n);

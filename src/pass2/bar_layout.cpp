@@ -52,29 +52,48 @@ struct VoiceMerge {
     Table<int, 1, kMaxStaves, "xtupno"> ixtup;        // the open xtuplet among the bar's
     Table<float, 1, kBarListEntries, "txtup"> txtup;  // start of each xtuplet of the bar
     int nxtup = 0;
+
+    // Fresh state for the voices of a new bar; the xtuplet starts are read
+    // only up to nxtup, so they need no clearing.
+    void startBar(const VoiceOrder& order) {
+        nxtup = 0;
+        for (int k = 1; k <= order.count; ++k) {
+            const int ivx = order.voice(k);
+            iplast(ivx) = 0;
+            tnext(ivx) = 0.0f;
+            open(ivx) = false;
+            autobeam(ivx) = false;
+            ifb(ivx) = 0;
+            ixtup(ivx) = 0;
+        }
+    }
 };
 
-bool anyFlag(std::int32_t word, std::initializer_list<BitField> fields) {
-    for (const BitField& f : fields) {
-        if (flagOn(word, f)) return true;
-    }
-    return false;
+// The bits of a word that hold any of the given fields.
+constexpr std::uint32_t fieldBits(std::initializer_list<BitField> fields) {
+    std::uint32_t bits = 0;
+    for (const BitField& f : fields) bits |= ((std::uint32_t{1} << f.width) - 1u) << f.shift;
+    return bits;
 }
 
+// Whether any of the fields is set in the word.
+bool anyFlag(std::int32_t word, std::uint32_t bits) { return (static_cast<std::uint32_t>(word) & bits) != 0; }
+
+constexpr std::uint32_t kJumpBits = fieldBits({field::ljumpbeg, field::ljmpnext});
+constexpr std::uint32_t kBarlineBits = fieldBits({field::lrepl, field::lrepr, field::ldblbar, field::lrepdd});
+
 // Appends entry j: voice ivx, note ip at time t.
-void addEntry(int j, int ivx, int ip, float t) {
+inline void addEntry(int j, int ivx, int ip, float t) {
     all.ivxpos(j) = ivx;
     all.ippos(j) = ip;
     all.tpos(j) = t;
     all.durpos(j) = fnote(all.lennote, ivx, ip, all.iaccflg);
 }
 
-// Opens or closes the voice's xtuplet at the note of entry j.
-void xtupletAt(int j, float tbaroff, VoiceMerge& vm) {
+// Opens or closes the voice's xtuplet at entry j, a note of voice ivx of
+// duration len, when one opens or closes there.
+[[gnu::noinline]] void xtupletChange(int j, int ivx, int len, float tbaroff, VoiceMerge& vm) {
     const float tol = comtol.comptol;
-    const int ivx = all.ivxpos(j);
-    const int ip = all.ippos(j);
-    const int len = all.lennote(ivx, ip);
     if (len == 0 && !vm.open(ivx)) {
         ++vm.nxtup;
         vm.txtup(vm.nxtup) = all.tpos(j);
@@ -102,13 +121,20 @@ void xtupletAt(int j, float tbaroff, VoiceMerge& vm) {
     }
 }
 
-// A jump beam starting at entry j wants space at the first entry of its time.
-void jumpSpaceAt(int j) {
+// The xtuplet check at entry j, note ip of voice ivx; in the common case no
+// xtuplet opens or closes there.
+inline void xtupletAt(int j, int ivx, int ip, float tbaroff, VoiceMerge& vm) {
+    const int len = all.lennote(ivx, ip);
+    if (len > 0 && !vm.open(ivx)) return;
+    xtupletChange(j, ivx, len, tbaroff, vm);
+}
+
+// A jump beam starting at entry j (of voice ivx) wants space at the first
+// entry of its time.
+[[gnu::noinline]] void jumpSpaceFrom(int j, int ivx) {
     const float tol = comtol.comptol;
-    const std::int32_t flags = all.irestflg(all.ivxpos(j), all.ippos(j));
-    if (!anyFlag(flags, {field::ljumpbeg, field::ljmpnext})) return;
     int jfirst = j;
-    if (all.ivxpos(j) != 1) {
+    if (ivx != 1) {
         for (int k = j - 1; k >= 1 && all.tpos(k) >= all.tpos(j) - tol; --k) {
             if (std::fabs(all.tpos(k) - all.tpos(j)) < tol) jfirst = k;
         }
@@ -116,12 +142,20 @@ void jumpSpaceAt(int j) {
     setFlag(all.irestflg(all.ivxpos(jfirst), all.ippos(jfirst)), field::ljumpsp);
 }
 
+// The jump-beam check at entry j, note ip of voice ivx.
+inline void jumpSpaceAt(int j, int ivx, int ip) {
+    if (anyFlag(all.irestflg(ivx, ip), kJumpBits)) jumpSpaceFrom(j, ivx);
+}
+
 void buildList(const VoiceOrder& order, float tbaroff) {
     const float tol = comtol.comptol;
-    VoiceMerge vm;
+    // Kept from bar to bar instead of being built afresh (its xtuplet table
+    // is long): startBar resets what the merge reads.
+    static VoiceMerge vm;
     int nlist = 0;
     comntot.nbarlist = 0;
     if (order.count == 0) return;
+    vm.startBar(order);
     for (int k = 1; k <= order.count; ++k) {
         const int ivx = order.voice(k);
         comnsp.lrestfer(ivx) = false;
@@ -131,7 +165,7 @@ void buildList(const VoiceOrder& order, float tbaroff) {
         vm.iplast(ivx) = 1;
         const float dur = all.durpos(nlist);
         if (all.nnbar(ivx) > 1 && std::fabs(dur - static_cast<float>(all.lbarcur)) >= tol) vm.tnext(ivx) = dur;
-        xtupletAt(nlist, tbaroff, vm);
+        xtupletAt(nlist, ivx, 1, tbaroff, vm);
     }
     for (;;) {
         int best = order.voice(1);
@@ -144,8 +178,8 @@ void buildList(const VoiceOrder& order, float tbaroff) {
         vm.iplast(best) = ip;
         addEntry(++nlist, best, ip, vm.tnext(best));
         vm.tnext(best) = ip == all.nnbar(best) ? kNoMoreNotes : vm.tnext(best) + all.durpos(nlist);
-        xtupletAt(nlist, tbaroff, vm);
-        jumpSpaceAt(nlist);
+        xtupletAt(nlist, best, ip, tbaroff, vm);
+        jumpSpaceAt(nlist, best, ip);
     }
     comntot.nbarlist = nlist;
     for (int j = 1; j < nlist; ++j) all.dtpos(j) = all.tpos(j + 1) - all.tpos(j);
@@ -172,7 +206,7 @@ void buildSegments(BarArrays& bar) {
         const int nvx = all.ivxpos(n);
         const int nip = all.ippos(n);
         const std::int32_t mark = all.marknote(nvx, nip);
-        const bool barline = nvx == 1 && (anyFlag(mark, {field::lrepl, field::lrepr, field::ldblbar, field::lrepdd}) ||
+        const bool barline = nvx == 1 && (anyFlag(mark, kBarlineBits) ||
                                           flagOn(all.iposbm(nvx, nip), field::lkeychg) ||
                                           ((getField(all.iornflg(nvx, nip), field::iornset) >> kSegnoBit) & 1) != 0);
         const bool clef = flagOn(mark, field::lcleftm);
@@ -289,7 +323,11 @@ void markSlots(int s, int e, int ngrpbar, SlotMaskTable& mapfb) {
 void beamVoice(int ivx, int ngrpbar, float tbaroff, float barEnd, BarArrays& bar) {
     const float tol = comtol.comptol;
     bar.nbeamgrp(ivx) = 0;
-    SlotMaskTable mapfb;
+    // Kept from voice to voice: only the masks of the bar's beam groups are
+    // read, and they are cleared here (a group past the table's end is left
+    // for its first use to report).
+    static SlotMaskTable mapfb;
+    for (int g = 1; g <= std::min(ngrpbar, SlotMaskTable::hi); ++g) mapfb(g) = 0;
     int ntaken = 0;
     while (ntaken < comfb.nfbeam(ivx) && comfb.tfbbeg(ivx, ntaken + 1) <= barEnd - tol) {
         ++ntaken;

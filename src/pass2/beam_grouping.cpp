@@ -1,8 +1,10 @@
 // Beam grouping: the beam kind of a meter, forced beams for xtuplets, the beam plan recorder and automatic beams.
 #include "pass2/beam_grouping.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "common/console.hpp"
 #include "common/format.hpp"
@@ -60,22 +62,30 @@ const MaskRun& maskRun(int i, int ibmkind) {
     }
 }
 
+// All masks of a kind already checked by nummask, in their order.
+std::span<const MaskRun> kindMasks(int ibmkind) {
+    switch (ibmkind) {
+        case 1: return kKind1;
+        case 2: return kKind2;
+        default: return kKind3;
+    }
+}
+
+std::uint32_t runMask(const MaskRun& r) { return ((std::uint32_t{1} << r.run) - 1u) << r.first; }
+
 constexpr int kSlots = 48;        // slots of a beam group that the grouping can hold
 constexpr int kMaskBits = 32;     // slots a mask can mark
 constexpr int kMaxItems = 48;     // items of a voice the grouping looks at
 
 std::uint32_t slotBit(int slot) { return slot >= 0 && slot < kMaskBits ? std::uint32_t{1} << slot : 0u; }
 
-int lowestBit(std::uint32_t m) {
-    int b = 0;
-    while (((m >> b) & 1u) == 0u) ++b;
-    return b;
-}
-
-int highestBit(std::uint32_t m) {
-    int b = kMaskBits - 1;
-    while (((m >> b) & 1u) == 0u) --b;
-    return b;
+// The bits of slots a..b (0 <= a <= b) that a mask can mark.
+std::uint32_t slotRun(int a, int b) {
+    if (a >= kMaskBits) return 0u;
+    const int last = std::min(b, kMaskBits - 1);
+    const int run = last - a + 1;
+    const std::uint32_t ones = run >= kMaskBits ? ~std::uint32_t{0} : (std::uint32_t{1} << run) - 1u;
+    return ones << a;
 }
 
 // Start of the note's entry in the bar list, 64ths from the bar start.
@@ -113,8 +123,7 @@ int nummask(int ibmkind) {
 }
 
 std::uint32_t beamMask(int i, int ibmkind) {
-    const MaskRun& r = maskRun(i, ibmkind);
-    return ((std::uint32_t{1} << r.run) - 1u) << r.first;
+    return runMask(maskRun(i, ibmkind));
 }
 
 bool eqonly(int i, int ibmkind) { return maskRun(i, ibmkind).eq; }
@@ -296,7 +305,7 @@ void findbeam(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb)
             nip2(b) = itemNote(it);
             starts |= slotBit(a);
             ends |= slotBit(b);
-            for (int s = a; s <= b; ++s) cover |= slotBit(s);
+            cover |= slotRun(a, b);
         }
         ifirst = it;
         if (cover == 0) continue;
@@ -304,17 +313,21 @@ void findbeam(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb)
         starts &= ~mapfb(g);
         ends &= ~mapfb(g);
 
-        for (int i = 1; i <= nummask(combeam.ibmkind) && cover != 0; ++i) {
-            const std::uint32_t m = beamMask(i, combeam.ibmkind);
+        const int nmask = nummask(combeam.ibmkind);
+        const std::span<const MaskRun> masks = kindMasks(combeam.ibmkind);
+        for (int i = 1; i <= nmask && cover != 0; ++i) {
+            const MaskRun& r = masks[static_cast<std::size_t>(i - 1)];
+            const std::uint32_t m = runMask(r);
             if ((m & cover) != m) continue;
-            const int lo = lowestBit(m);
-            const int hi = highestBit(m);
+            // A mask is one run of ones: its lowest and highest slots.
+            const int lo = r.first;
+            const int hi = r.first + r.run - 1;
             if ((starts & slotBit(lo)) == 0 || (ends & slotBit(hi)) == 0) continue;
             const int ib1 = nip1(lo);
             int ib2 = nip2(hi);
             if (ib1 == ib2) continue;
             std::uint32_t used = m;
-            if (eqonly(i, combeam.ibmkind)) {
+            if (r.eq) {
                 bool eighths = true;
                 for (int ip = ib1; ip <= ib2; ++ip) eighths = eighths && all.lennote(ivx, ip) == 8;
                 if (!eighths) {

@@ -31,6 +31,20 @@ TEST(SpacingFunction, FlatteningKeepsTheLongestIntervalAndWidensShortOnes) {
     EXPECT_NEAR(feon(4.0f), 2.8284271f, 2e-6f);
 }
 
+TEST(SpacingFunction, ASpaceFollowsAChangeOfTheSpacingParameters) {
+    test::Harness h;
+    // The same interval asked for under three settings in turn, then the
+    // first setting again: each answer belongs to the setting of its call.
+    EXPECT_FLOAT_EQ(feon(4.0f), 1.4142135f);
+    comeon.flatexp = 0.5f;
+    EXPECT_NEAR(feon(4.0f), 1.1892071f, 2e-6f);  // 2 ** 0.25
+    comeon.flatscal = 2.0f;
+    EXPECT_NEAR(feon(4.0f), 2.3784142f, 2e-6f);
+    comeon.flatexp = 0.0f;
+    comeon.flatscal = 1.0f;
+    EXPECT_FLOAT_EQ(feon(4.0f), 1.4142135f);
+}
+
 // The time-ordered list of eighth-note triplets (16/3 each) against two eighths.
 struct TripletList {
     Reals durs;
