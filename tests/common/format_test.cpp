@@ -1,6 +1,13 @@
 // Number formatting: fixed, exponent and integer fields.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "common/format.hpp"
 #include "support/harness.hpp"
 
@@ -45,6 +52,36 @@ TEST(TexField, WidensWhereThePlainFieldShowsStars) {
     EXPECT_EQ(fmtTexInt(7, 3), "  7");
     EXPECT_EQ(fmtTexInt(1234, 3), "1234");
     EXPECT_EQ(fmtTexInt(-5, 1), "-5");
+}
+
+// The TeX field with no columns to fill shows the "%.*f" characters
+// themselves; they must be printf's, rounded from the float's exact value
+// (ties to even), for every size of value and number of decimals.
+TEST(TexField, RoundsExactlyAsPrintfDoes) {
+    std::vector<float> values = {0.0f, -0.0f, 0.125f, -0.125f, 0.375f, 2.5f, -2.5f, 0.5f, -0.5f, 1.0e-3f, -1.0e-3f,
+                                 0.005f, 0.015f, 0.045f, 9.995f, 0.995f, 1.0e-40f, -1.0e-45f, 1.0e10f, 3.0e9f,
+                                 16777216.0f, 1.0e18f, -4.0e19f, 3.4e38f, 2.0e-20f};
+    for (int k = -3000; k <= 3000; ++k) values.push_back(static_cast<float>(k) / 100.0f);
+    for (int k = -400; k <= 400; ++k) values.push_back(static_cast<float>(k) / 64.0f);  // exact halves and quarters
+    std::uint32_t seed = 12345;
+    for (int k = 0; k < 4000; ++k) {
+        seed = seed * 1664525U + 1013904223U;
+        const auto v = std::bit_cast<float>(seed);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    for (int k = 0; k < 4000; ++k) {  // significands of all sizes at exponents near the fields' values
+        seed = seed * 1664525U + 1013904223U;
+        values.push_back(std::ldexp(static_cast<float>(seed >> 8), -static_cast<int>(seed % 40U)));
+    }
+    char ref[512];
+    for (float v : values) {
+        for (int d = 0; d <= 13; ++d) {
+            std::snprintf(ref, sizeof ref, "%.*f", d, static_cast<double>(v));
+            std::string want = ref;
+            if (d == 0) want += '.';
+            ASSERT_EQ(fmtTexFixed(v, 0, d), want) << v << " with " << d << " decimals";
+        }
+    }
 }
 
 TEST(ExpField, OneDigitBeforeThePoint) {
