@@ -1,7 +1,9 @@
 // In-memory scratch files.
 #include "common/scratch_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <utility>
 
@@ -10,22 +12,57 @@
 
 namespace zvk {
 
+namespace {
+// Characters of one chunk of the text; a longer record has a chunk of its own.
+constexpr std::size_t kChunkChars = 16384;
+}  // namespace
+
 void ScratchFile::open() {
     static unsigned long openings = 0;
-    records_.clear();
+    dropText();
     pos_ = 0;
     open_ = true;
     generation_ = ++openings;
 }
 
-void ScratchFile::write(std::string record) {
-    records_.resize(pos_);
-    records_.push_back(std::move(record));
+void ScratchFile::dropText() {
+    spans_.clear();
+    chunks_.clear();
+    lastChunkSize_ = 0;
+    lastChunkUsed_ = 0;
+}
+
+ScratchFile::Span ScratchFile::room(std::size_t length) {
+    if (chunks_.empty() || length > lastChunkSize_ - lastChunkUsed_) {
+        lastChunkSize_ = std::max(length, kChunkChars);
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(lastChunkSize_));
+        lastChunkUsed_ = 0;
+    }
+    const Span s{static_cast<std::uint32_t>(chunks_.size() - 1), static_cast<std::uint32_t>(lastChunkUsed_),
+                 static_cast<std::uint32_t>(length)};
+    lastChunkUsed_ += length;
+    return s;
+}
+
+void ScratchFile::write(std::string_view record) {
+    if (pos_ < spans_.size()) spans_.resize(pos_);
+    const Span s = room(record.size());  // earlier chunks stay where they are: the record may be one of them
+    if (!record.empty()) std::memcpy(at(s), record.data(), record.size());
+    spans_.push_back(s);
     ++pos_;
 }
 
-void ScratchFile::rewrite(std::size_t index, const std::string& record) {
-    if (index < records_.size()) records_[index] = record;
+void ScratchFile::rewrite(std::size_t index, std::string_view record) {
+    if (index >= spans_.size()) return;
+    Span& s = spans_[index];
+    if (record.size() <= s.length) {
+        if (!record.empty()) std::memmove(at(s), record.data(), record.size());
+        s.length = static_cast<std::uint32_t>(record.size());
+    } else {
+        const Span moved = room(record.size());
+        std::memcpy(at(moved), record.data(), record.size());
+        s = moved;
+    }
 }
 
 void ScratchFile::backspace() {
@@ -33,34 +70,42 @@ void ScratchFile::backspace() {
 }
 
 bool ScratchFile::readRecord(std::string& record) {
-    if (pos_ >= records_.size()) return false;
-    record = records_[pos_++];
+    if (pos_ >= spans_.size()) return false;
+    record.assign(this->record(pos_++));
     return true;
 }
 
-const std::string* ScratchFile::readInPlace() {
-    if (pos_ >= records_.size()) return nullptr;
-    return &records_[pos_++];
+bool ScratchFile::readInPlace(std::string_view& record) {
+    if (pos_ >= spans_.size()) return false;
+    record = this->record(pos_++);
+    return true;
 }
 
 bool ScratchFile::readValues(int n, std::vector<std::string>& values) {
     values.clear();
     while (static_cast<int>(values.size()) < n) {
-        if (pos_ >= records_.size()) return false;
-        const std::string& rec = records_[pos_++];
+        if (pos_ >= spans_.size()) return false;
+        const std::string_view rec = record(pos_++);
         std::size_t i = 0;
         while (i < rec.size() && static_cast<int>(values.size()) < n) {
             while (i < rec.size() && (rec[i] == ' ' || rec[i] == ',')) ++i;
             std::size_t start = i;
             while (i < rec.size() && rec[i] != ' ' && rec[i] != ',') ++i;
-            if (i > start) values.push_back(rec.substr(start, i - start));
+            if (i > start) values.emplace_back(rec.substr(start, i - start));
         }
     }
     return true;
 }
 
+std::vector<std::string> ScratchFile::records() const {
+    std::vector<std::string> all;
+    all.reserve(spans_.size());
+    for (std::size_t i = 0; i < spans_.size(); ++i) all.emplace_back(record(i));
+    return all;
+}
+
 void ScratchFile::close() {
-    records_.clear();
+    dropText();
     pos_ = 0;
     open_ = false;
 }

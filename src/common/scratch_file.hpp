@@ -2,7 +2,12 @@
 // closed. Values pass through their text form, as they would through a file.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zvk {
@@ -15,18 +20,18 @@ public:
 
     // Writes one record at the current position; records after it are
     // dropped, as in a sequential file.
-    void write(std::string record);
+    void write(std::string_view record);
     // Replaces record `index` (from 0) in place; the position and the
     // records after it stay as they are. An index past the end changes nothing.
-    void rewrite(std::size_t index, const std::string& record);
+    void rewrite(std::size_t index, std::string_view record);
     void rewind() { pos_ = 0; }
     // Steps back one record (no effect at the start).
     void backspace();
     // Reads the next record; false at the end of the file.
     bool readRecord(std::string& record);
-    // Reads the next record where it stands, without copying it; null at
+    // Reads the next record where it stands, without copying it; false at
     // the end of the file. The record stays valid until the file is written.
-    const std::string* readInPlace();
+    bool readInPlace(std::string_view& record);
     // One free-format read: starts at the next record and takes n
     // blank- or comma-separated values, going on to later records as needed;
     // the rest of the last record used is skipped. False when the file ends
@@ -35,8 +40,17 @@ public:
     // Closes the file, which deletes it.
     void close();
 
-    bool atEnd() const { return pos_ >= records_.size(); }
-    const std::vector<std::string>& records() const { return records_; }
+    bool atEnd() const { return pos_ >= spans_.size(); }
+    // Number of records in the file.
+    std::size_t size() const { return spans_.size(); }
+    // Record `index` (from 0, below size()) where it stands; valid until the
+    // file is written.
+    std::string_view record(std::size_t index) const {
+        const Span& s = spans_[index];
+        return {chunks_[s.chunk].get() + s.offset, s.length};
+    }
+    // A copy of every record, in order.
+    std::vector<std::string> records() const;
     // Index (from 0) of the record the next read or write takes.
     std::size_t position() const { return pos_; }
     // Which opening this is: every open of any scratch file takes a new
@@ -45,7 +59,23 @@ public:
     unsigned long generation() const { return generation_; }
 
 private:
-    std::vector<std::string> records_;
+    // Where a record's text stands: the records' characters are kept one
+    // after the other in chunks that never move.
+    struct Span {
+        std::uint32_t chunk;
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    // Room for `length` new characters at the end of the text, in the last
+    // chunk or in a new one.
+    Span room(std::size_t length);
+    char* at(const Span& s) { return chunks_[s.chunk].get() + s.offset; }
+    void dropText();
+
+    std::deque<Span> spans_;
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::size_t lastChunkSize_ = 0;  // characters the last chunk holds
+    std::size_t lastChunkUsed_ = 0;  // of them in use
     std::size_t pos_ = 0;
     bool open_ = false;
     unsigned long generation_ = 0;

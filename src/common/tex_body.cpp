@@ -79,7 +79,7 @@ void writeRecord(std::string_view line, const std::vector<int>& askcols, bool ha
         if (holdsAsk(line, col)) m.askcols.push_back(col);
     }
     m.hardsp = m.hardsp || (hardsp && isHardSpaceLine(line));
-    bodyFile.write(std::string(line));
+    bodyFile.write(line);
     if (m.askcols.empty() && !m.hardsp) return;
     std::sort(m.askcols.begin(), m.askcols.end());
     m.askcols.erase(std::unique(m.askcols.begin(), m.askcols.end()), m.askcols.end());
@@ -100,9 +100,9 @@ void texWriteMarked(std::string_view line, const std::vector<int>& askcols, bool
 }
 
 void texRewrite(std::size_t index, std::string_view line) {
-    if (comlast.texout != 1 || index >= bodyFile.records().size()) return;
+    if (comlast.texout != 1 || index >= bodyFile.size()) return;
     BodyLineMarks m = followRewrite(index, line);
-    bodyFile.rewrite(index, std::string(line));
+    bodyFile.rewrite(index, line);
     if (m.askcols.empty() && !m.hardsp) return;
     m.text = std::string(line);
     marks().lines[index] = std::move(m);
@@ -112,8 +112,7 @@ const BodyLineMarks* bodyMarksAt(std::size_t index) {
     const auto& lines = marks().lines;
     const auto it = lines.find(index);
     if (it == lines.end()) return nullptr;
-    const auto& records = bodyFile.records();
-    if (index >= records.size() || records[index] != it->second.text) return nullptr;
+    if (index >= bodyFile.size() || bodyFile.record(index) != it->second.text) return nullptr;
     return &it->second;
 }
 

@@ -33,9 +33,9 @@ void appendLine(std::ostream& out, std::string_view line) {
 // Copies one record of the file into the text, without its trailing
 // blanks; at the end of the file nothing is copied and lateof is set.
 void moveln(ScratchFile& in, std::ostream& out, bool& lateof) {
-    const std::string* line = in.readInPlace();
-    lateof = line == nullptr;
-    if (!lateof) appendLine(out, *line);
+    std::string_view line;
+    lateof = !in.readInPlace(line);
+    if (!lateof) appendLine(out, line);
 }
 
 // Copies every record of the file from its start, then closes it.
@@ -116,12 +116,11 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
     int nhardmet = 0;
     for (;;) {
         const std::size_t index = bodyFile.position();
-        const std::string* record = bodyFile.readInPlace();
-        if (record == nullptr) break;
-        std::string_view line = *record;
+        std::string_view line;
+        if (!bodyFile.readInPlace(line)) break;
         std::string filled;  // the record with its placeholders given their values
         if (const BodyLineMarks* marks = bodyMarksAt(index)) {
-            filled = *record;
+            filled = line;
             if (marks->hardsp) {
                 ++nhardmet;
                 if (nhardused < nhardres) {

@@ -1,7 +1,12 @@
 // In-memory scratch files: records, rewinding, free-format reads, stepping back.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "common/scratch_file.hpp"
+#include "common/text.hpp"
 #include "support/harness.hpp"
 
 namespace zvk {
@@ -27,15 +32,17 @@ TEST(ScratchFile, ReadingInPlaceStepsThroughTheRecords) {
     f.write("song");
     f.write("4");
     f.rewind();
-    const std::string* first = f.readInPlace();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(*first, "song");
+    std::string_view first;
+    ASSERT_TRUE(f.readInPlace(first));
+    EXPECT_EQ(first, "song");
     std::string rec;
     ASSERT_TRUE(f.readRecord(rec));
     EXPECT_EQ(rec, "4");
-    EXPECT_EQ(f.readInPlace(), nullptr);
+    std::string_view last;
+    EXPECT_FALSE(f.readInPlace(last));
     f.backspace();
-    ASSERT_NE(f.readInPlace(), nullptr);
+    ASSERT_TRUE(f.readInPlace(last));
+    EXPECT_EQ(last, "4");
     EXPECT_TRUE(f.atEnd());
 }
 
@@ -70,6 +77,33 @@ TEST(ScratchFile, WritingAfterSteppingBackReplacesTheRecord) {
     f.close();
     EXPECT_FALSE(f.isOpen());
     EXPECT_TRUE(f.records().empty());
+}
+
+TEST(ScratchFile, RecordsOfEveryLengthKeepTheirTextThroughRewrites) {
+    ScratchFile f;
+    f.open();
+    std::vector<std::string> want;
+    for (int k = 0; k < 3000; ++k) want.push_back(std::string(static_cast<std::size_t>(k % 130), chax('a' + k % 26)));
+    want[1500] = std::string(40000, 'L');  // longer than any usual record
+    want[7] = "";
+    for (const std::string& w : want) f.write(w);
+    f.rewrite(10, "shorter");
+    want[10] = "shorter";
+    f.rewrite(11, std::string(300, 'W'));  // longer than the record it replaces
+    want[11] = std::string(300, 'W');
+    f.rewrite(12, f.record(11));  // a record copied from the file itself
+    want[12] = want[11];
+    f.rewrite(3000, "past the end");
+    ASSERT_EQ(f.size(), want.size());
+    EXPECT_EQ(f.records(), want);
+    f.rewind();
+    for (const std::string& w : want) {
+        std::string_view r;
+        ASSERT_TRUE(f.readInPlace(r));
+        ASSERT_EQ(r, w);
+    }
+    f.open();
+    EXPECT_EQ(f.size(), 0u);
 }
 
 TEST(ScratchFile, AValueThatIsNoNumberEndsTheRun) {
