@@ -17,12 +17,18 @@ namespace {
 constexpr std::size_t kChunkChars = 16384;
 }  // namespace
 
+namespace {
+unsigned long nextGeneration() {
+    static unsigned long count = 0;
+    return ++count;
+}
+}  // namespace
+
 void ScratchFile::open() {
-    static unsigned long openings = 0;
     dropText();
     pos_ = 0;
     open_ = true;
-    generation_ = ++openings;
+    generation_ = nextGeneration();
 }
 
 void ScratchFile::dropText() {
@@ -108,6 +114,7 @@ void ScratchFile::close() {
     dropText();
     pos_ = 0;
     open_ = false;
+    generation_ = nextGeneration();
 }
 
 namespace {

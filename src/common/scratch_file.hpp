@@ -53,9 +53,9 @@ public:
     std::vector<std::string> records() const;
     // Index (from 0) of the record the next read or write takes.
     std::size_t position() const { return pos_; }
-    // Which opening this is: every open of any scratch file takes a new
-    // number (0: never opened), so what is kept beside the records can tell
-    // when the file was begun anew.
+    // Which opening this is: every open or close of any scratch file takes
+    // a new number (0: never opened), so what is kept beside the records can
+    // tell when the file was begun anew or deleted.
     unsigned long generation() const { return generation_; }
 
 private:

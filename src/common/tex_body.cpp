@@ -13,8 +13,8 @@ namespace zvk {
 
 namespace {
 
-// The marks of the body's current opening; an opening of the body file
-// drops the marks of the earlier one.
+// The marks of the body's current opening; opening or closing the body
+// file drops the marks of the earlier opening.
 Combodymk& marks() {
     if (combodymk.bodygen != bodyFile.generation()) {
         resetRecord<Combodymk>(combodymk);
@@ -35,6 +35,45 @@ bool holdsAsk(std::string_view line, int col) {
 
 bool isHardSpaceLine(std::string_view line) { return withoutTrailingBlanks(line) == kHardSpacePlaceholder; }
 
+// Position in the marked lines of the first one at or after record
+// `index`. A scan through the body in order finds it where the last look-up
+// ended or just after.
+std::size_t firstMarkedFrom(std::size_t index) {
+    Combodymk& c = marks();
+    const std::vector<BodyMarkedLine>& lines = c.lines;
+    const auto isFirst = [&](std::size_t p) {
+        return p <= lines.size() && (p == 0 || lines[p - 1].index < index) &&
+               (p == lines.size() || lines[p].index >= index);
+    };
+    std::size_t p = c.lastfound;
+    if (!isFirst(p)) {
+        if (isFirst(p + 1)) {
+            ++p;
+        } else {
+            const auto at = std::lower_bound(lines.begin(), lines.end(), index,
+                                             [](const BodyMarkedLine& l, std::size_t i) { return l.index < i; });
+            p = static_cast<std::size_t>(at - lines.begin());
+        }
+    }
+    c.lastfound = p;
+    return p;
+}
+
+bool isMarkedAt(std::size_t p, std::size_t index) {
+    const std::vector<BodyMarkedLine>& lines = marks().lines;
+    return p < lines.size() && lines[p].index == index;
+}
+
+// A write at `index` drops every record after it: the marked ones among
+// them keep their text, for their marks to follow into the records written
+// at their places next.
+void keepDroppedTexts(std::size_t index) {
+    if (index + 1 >= bodyFile.size()) return;
+    Combodymk& c = marks();
+    for (std::size_t p = firstMarkedFrom(index + 1); p < c.lines.size() && c.lines[p].index < bodyFile.size(); ++p)
+        c.droppedtext[c.lines[p].index] = std::string(bodyFile.record(c.lines[p].index));
+}
+
 // A record about to be written at `index` replaces whatever record stood
 // there before. Marks of the old record follow its placeholders into the
 // new one when they stand in the part the two records share at their start
@@ -42,14 +81,23 @@ bool isHardSpaceLine(std::string_view line) { return withoutTrailingBlanks(line)
 // are dropped. Returns the marks carried over.
 BodyLineMarks followRewrite(std::size_t index, std::string_view line) {
     BodyLineMarks kept;
-    auto& lines = marks().lines;
-    if (lines.empty() || index > lines.rbegin()->first) return kept;  // a new record past every marked one
-    auto it = lines.find(index);
-    if (it == lines.end()) return kept;
-    const BodyLineMarks old = it->second;
-    lines.erase(it);
+    Combodymk& c = marks();
+    if (c.lines.empty() || index > c.lines.back().index) return kept;  // a new record past every marked one
+    const std::size_t p = firstMarkedFrom(index);
+    if (!isMarkedAt(p, index)) return kept;
+    const BodyLineMarks old = std::move(c.lines[p].marks);
+    c.lines.erase(c.lines.begin() + static_cast<std::ptrdiff_t>(p));
+    std::string dropped;  // the old record's text when it is no longer in the body
+    std::string_view oldText;
+    if (index < bodyFile.size()) {
+        oldText = bodyFile.record(index);
+    } else if (const auto it = c.droppedtext.find(index); it != c.droppedtext.end()) {
+        dropped = std::move(it->second);
+        c.droppedtext.erase(it);
+        oldText = dropped;
+    }
 
-    const std::string_view o = withoutTrailingBlanks(old.text);
+    const std::string_view o = withoutTrailingBlanks(oldText);
     const std::string_view n = withoutTrailingBlanks(line);
     const std::size_t shortest = std::min(o.size(), n.size());
     std::size_t prefix = 0;
@@ -72,8 +120,24 @@ BodyLineMarks followRewrite(std::size_t index, std::string_view line) {
     return kept;
 }
 
+// Keeps the marks of the record just written at `index`.
+void storeMarks(std::size_t index, BodyLineMarks&& m) {
+    std::vector<BodyMarkedLine>& lines = marks().lines;
+    if (lines.empty() || index > lines.back().index) {
+        lines.push_back(BodyMarkedLine{index, std::move(m)});
+        return;
+    }
+    const std::size_t p = firstMarkedFrom(index);
+    if (isMarkedAt(p, index)) {
+        lines[p].marks = std::move(m);
+    } else {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p), BodyMarkedLine{index, std::move(m)});
+    }
+}
+
 void writeRecord(std::string_view line, const std::vector<int>& askcols, bool hardsp) {
     const std::size_t index = bodyFile.position();
+    keepDroppedTexts(index);
     BodyLineMarks m = followRewrite(index, line);
     for (int col : askcols) {
         if (holdsAsk(line, col)) m.askcols.push_back(col);
@@ -83,8 +147,7 @@ void writeRecord(std::string_view line, const std::vector<int>& askcols, bool ha
     if (m.askcols.empty() && !m.hardsp) return;
     std::sort(m.askcols.begin(), m.askcols.end());
     m.askcols.erase(std::unique(m.askcols.begin(), m.askcols.end()), m.askcols.end());
-    m.text = std::string(line);
-    marks().lines[index] = std::move(m);
+    storeMarks(index, std::move(m));
 }
 
 }  // namespace
@@ -104,16 +167,13 @@ void texRewrite(std::size_t index, std::string_view line) {
     BodyLineMarks m = followRewrite(index, line);
     bodyFile.rewrite(index, line);
     if (m.askcols.empty() && !m.hardsp) return;
-    m.text = std::string(line);
-    marks().lines[index] = std::move(m);
+    storeMarks(index, std::move(m));
 }
 
 const BodyLineMarks* bodyMarksAt(std::size_t index) {
-    const auto& lines = marks().lines;
-    const auto it = lines.find(index);
-    if (it == lines.end()) return nullptr;
-    if (index >= bodyFile.size() || bodyFile.record(index) != it->second.text) return nullptr;
-    return &it->second;
+    if (index >= bodyFile.size()) return nullptr;  // a dropped record's marks wait for the record written there next
+    const std::size_t p = firstMarkedFrom(index);
+    return isMarkedAt(p, index) ? &marks().lines[p].marks : nullptr;
 }
 
 std::vector<int>& pendingAskMarks() { return marks().pendask; }

@@ -53,6 +53,36 @@ TEST_F(TexBodyTest, OpeningTheBodyAnewDropsItsMarks) {
     EXPECT_EQ(bodyMarksAt(0), nullptr);
 }
 
+TEST_F(TexBodyTest, MarksAreFoundInAnyOrderOfLookingUp) {
+    for (int i = 0; i < 60; ++i) {
+        if (i % 3 == 0) {
+            texWriteMarked("\\qu c\\ask     %", {6}, false);
+        } else {
+            texWrite("\\qu c%");
+        }
+    }
+    std::vector<std::size_t> order;
+    for (std::size_t i = 60; i-- > 0;) order.push_back(i);
+    for (std::size_t i = 0; i < 60; ++i) order.push_back((i * 37) % 60);
+    for (std::size_t i = 0; i < 61; ++i) order.push_back(i);
+    for (std::size_t i : order) {
+        const BodyLineMarks* m = bodyMarksAt(i);
+        if (i % 3 == 0 && i < 60) {
+            ASSERT_NE(m, nullptr) << i;
+            EXPECT_EQ(m->askcols, (Cols{6})) << i;
+        } else {
+            EXPECT_EQ(m, nullptr) << i;
+        }
+    }
+}
+
+TEST_F(TexBodyTest, ClosingTheBodyDropsItsMarks) {
+    texWriteMarked("\\ask     %", {1}, false);
+    bodyFile.close();
+    texWrite("\\ask     %");  // the same text where the marked record stood
+    EXPECT_EQ(bodyMarksAt(0), nullptr);
+}
+
 TEST_F(TexBodyTest, AReplacedRecordLosesTheMarksOfTheOldOne) {
     texWriteMarked("\\qu c\\ask     %", {6}, false);
     bodyFile.backspace();
