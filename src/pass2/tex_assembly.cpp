@@ -21,25 +21,45 @@ namespace zvk {
 
 namespace {
 
-// Writes one line of the TeX file, without its trailing blanks, straight
-// into the file's buffer; a failed write marks the stream bad.
-void appendLine(std::ostream& out, std::string_view line) {
-    const auto length = static_cast<std::streamsize>(lenstr(line));
-    std::streambuf& buffer = *out.rdbuf();
-    if (buffer.sputn(line.data(), length) != length || buffer.sputc('\n') == std::char_traits<char>::eof())
-        out.setstate(std::ios::badbit);
-}
+// The lines of the TeX file, gathered and handed to the file's buffer in
+// large pieces; a failed write marks the stream bad. What is gathered when
+// the run stops still reaches the file, as the lines written so far would.
+class TexFileLines {
+public:
+    explicit TexFileLines(std::ostream& out) : out_(out) { text_.reserve(kPiece + kLineColumns + 1); }
+    TexFileLines(const TexFileLines&) = delete;
+    TexFileLines& operator=(const TexFileLines&) = delete;
+    ~TexFileLines() { flush(); }
+
+    // One line of the TeX file, without its trailing blanks.
+    void add(std::string_view line) {
+        text_.append(line.data(), static_cast<std::size_t>(lenstr(line)));
+        text_ += '\n';
+        if (text_.size() >= kPiece) flush();
+    }
+
+    void flush() {
+        const auto length = static_cast<std::streamsize>(text_.size());
+        if (length > 0 && out_.rdbuf()->sputn(text_.data(), length) != length) out_.setstate(std::ios::badbit);
+        text_.clear();
+    }
+
+private:
+    static constexpr std::size_t kPiece = 32768;
+    std::ostream& out_;
+    std::string text_;
+};
 
 // Copies one record of the file into the text, without its trailing
 // blanks; at the end of the file nothing is copied and lateof is set.
-void moveln(ScratchFile& in, std::ostream& out, bool& lateof) {
+void moveln(ScratchFile& in, TexFileLines& out, bool& lateof) {
     std::string_view line;
     lateof = !in.readInPlace(line);
-    if (!lateof) appendLine(out, line);
+    if (!lateof) out.add(line);
 }
 
 // Copies every record of the file from its start, then closes it.
-void copyWholeFile(ScratchFile& in, std::ostream& out) {
+void copyWholeFile(ScratchFile& in, TexFileLines& out) {
     in.rewind();
     bool lateof = false;
     while (!lateof) moveln(in, out, lateof);
@@ -87,11 +107,12 @@ void writeHardSpacePlaceholder() { texWriteMarked(kHardSpacePlaceholder, {}, tru
 void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobnameq, int lenjob, int lfigon,
             bool ishdrtex) {
     const std::string name = leadingChars(outpathq, lenoutpath) + leadingChars(jobnameq, lenjob) + ".tex";
-    std::ofstream out(name, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!out) {
+    std::ofstream file(name, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!file) {
         printl("Cannot create file " + name);
         stop1();
     }
+    TexFileLines out(file);
     bool lateof = false;
 
     // The preamble's comment banner, then the header's literal TeX.
@@ -101,8 +122,8 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
 
     // The preamble's first two "\input" lines and the macro files the body turned out to need.
     for (int i = 0; i < 2; ++i) moveln(bodyFile, out, lateof);
-    if (compoi.ipoiused == 1) appendLine(out, "\\input musixpoi");
-    if (combbm.ibbmused == 1) appendLine(out, "\\input musixbbm");
+    if (compoi.ipoiused == 1) out.add("\\input musixpoi");
+    if (combbm.ibbmused == 1) out.add("\\input musixbbm");
 
     if (lfigon == 1) copyWholeFile(figureDropFile, out);
 
@@ -114,11 +135,11 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
     int nhardused = 0;
     int naskmet = 0;
     int nhardmet = 0;
+    std::string filled;  // a record with its placeholders given their values
     for (;;) {
         const std::size_t index = bodyFile.position();
         std::string_view line;
         if (!bodyFile.readInPlace(line)) break;
-        std::string filled;  // the record with its placeholders given their values
         if (const BodyLineMarks* marks = bodyMarksAt(index)) {
             filled = line;
             if (marks->hardsp) {
@@ -127,7 +148,9 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
                     ++nhardused;
                     float width = comhsp.hardspval(nhardused);
                     if (width == 0.0f) width = 0.0f;  // a negative zero is written as zero
-                    filled = "\\hardspace{" + fmtTexFixed(width, 4, 1) + "pt}%";
+                    filled = "\\hardspace{";
+                    filled += fmtTexFixed(width, 4, 1);
+                    filled += "pt}%";
                 }
             } else {
                 long grown = 0;  // how far the placeholders already replaced moved the rest of the line
@@ -142,19 +165,20 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
             }
             line = filled;
         }
-        appendLine(out, line);
+        out.add(line);
         if (comas3.ityp2tex == 1 && line.size() >= 8 && line.substr(1, 7) == "readmod") {
             comas3.ityp2tex = 0;
             copyWholeFile(literalTexFile, out);
         }
     }
     bodyFile.close();
+    out.flush();
 
-    if (naskmet != nresolved) countMismatch(out, name, "space-amount", naskmet, "amounts", nresolved);
-    if (nhardmet != nhardres) countMismatch(out, name, "hard-space", nhardmet, "widths", nhardres);
+    if (naskmet != nresolved) countMismatch(file, name, "space-amount", naskmet, "amounts", nresolved);
+    if (nhardmet != nhardres) countMismatch(file, name, "hard-space", nhardmet, "widths", nhardres);
 
-    out.close();
-    if (!out) {
+    file.close();
+    if (!file) {
         printl("Cannot write file " + name);
         std::error_code ec;
         std::filesystem::remove(name, ec);
