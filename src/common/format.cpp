@@ -157,10 +157,19 @@ std::string fmtTexFixed(float value, int w, int d) {
 }
 
 std::string fmtExp(float value, int w, int d) {
-    char buf[64];
     if (!std::isfinite(value)) return std::string(w > 0 ? w : 0, '*');
-    std::snprintf(buf, sizeof buf, "%.*E", d, static_cast<double>(value));
-    return rightAlign(buf, w);
+    if (d < 0 || d > 60) {
+        char big[64];
+        std::snprintf(big, sizeof big, "%.*E", d, static_cast<double>(value));
+        return rightAlign(big, w);
+    }
+    // std::to_chars with a precision writes what printf's "%.*e" writes.
+    char buf[96];
+    char* end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::scientific, d).ptr;
+    std::string_view text(buf, static_cast<std::size_t>(end - buf));
+    buf[text.find('e')] = 'E';
+    if (static_cast<int>(text.size()) > w) return std::string(w > 0 ? w : 0, '*');
+    return padLeft(text, w);
 }
 
 std::string fmtFree(float value) {

@@ -84,6 +84,25 @@ TEST(TexField, RoundsExactlyAsPrintfDoes) {
     }
 }
 
+TEST(ExpField, WritesWhatPrintfWrites) {
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 9.9999995f, 99999.5f, 1.25e-3f, 3.4e38f, 1.0e-45f,
+                                 1.17549435e-38f, -2.5e17f, 12.345678f, 0.125f, 1234.5f};
+    std::uint32_t seed = 777;
+    for (int k = 0; k < 3000; ++k) {
+        seed = seed * 1664525U + 1013904223U;
+        const auto v = std::bit_cast<float>(seed);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    char ref[128];
+    for (float v : values) {
+        for (int d = 0; d <= 9; ++d) {
+            std::snprintf(ref, sizeof ref, "%.*E", d, static_cast<double>(v));
+            const std::string want = std::string(24 - std::string(ref).size(), ' ') + ref;
+            ASSERT_EQ(fmtExp(v, 24, d), want) << v << " with " << d << " decimals";
+        }
+    }
+}
+
 TEST(ExpField, OneDigitBeforeThePoint) {
     EXPECT_EQ(fmtExp(12.345678f, 12, 5), " 1.23457E+01");
     EXPECT_EQ(fmtExp(0.5f, 12, 3), "   5.000E-01");
