@@ -32,7 +32,8 @@ void ScratchFile::open() {
 }
 
 void ScratchFile::dropText() {
-    spans_.clear();
+    spanBlocks_.clear();
+    count_ = 0;
     chunks_.clear();
     lastChunkSize_ = 0;
     lastChunkUsed_ = 0;
@@ -51,16 +52,18 @@ ScratchFile::Span ScratchFile::room(std::size_t length) {
 }
 
 void ScratchFile::write(std::string_view record) {
-    if (pos_ < spans_.size()) spans_.resize(pos_);
+    count_ = pos_;  // the records after this one are dropped
     const Span s = room(record.size());  // earlier chunks stay where they are: the record may be one of them
     if (!record.empty()) std::memcpy(at(s), record.data(), record.size());
-    spans_.push_back(s);
+    if ((count_ >> kSpanBlockShift) == spanBlocks_.size())
+        spanBlocks_.push_back(std::make_unique_for_overwrite<Span[]>(kSpansPerBlock));
+    span(count_++) = s;
     ++pos_;
 }
 
 void ScratchFile::rewrite(std::size_t index, std::string_view record) {
-    if (index >= spans_.size()) return;
-    Span& s = spans_[index];
+    if (index >= count_) return;
+    Span& s = span(index);
     if (record.size() <= s.length) {
         if (!record.empty()) std::memmove(at(s), record.data(), record.size());
         s.length = static_cast<std::uint32_t>(record.size());
@@ -76,13 +79,13 @@ void ScratchFile::backspace() {
 }
 
 bool ScratchFile::readRecord(std::string& record) {
-    if (pos_ >= spans_.size()) return false;
+    if (pos_ >= count_) return false;
     record.assign(this->record(pos_++));
     return true;
 }
 
 bool ScratchFile::readInPlace(std::string_view& record) {
-    if (pos_ >= spans_.size()) return false;
+    if (pos_ >= count_) return false;
     record = this->record(pos_++);
     return true;
 }
@@ -90,7 +93,7 @@ bool ScratchFile::readInPlace(std::string_view& record) {
 bool ScratchFile::readValues(int n, std::vector<std::string>& values) {
     values.clear();
     while (static_cast<int>(values.size()) < n) {
-        if (pos_ >= spans_.size()) return false;
+        if (pos_ >= count_) return false;
         const std::string_view rec = record(pos_++);
         std::size_t i = 0;
         while (i < rec.size() && static_cast<int>(values.size()) < n) {
@@ -105,8 +108,8 @@ bool ScratchFile::readValues(int n, std::vector<std::string>& values) {
 
 std::vector<std::string> ScratchFile::records() const {
     std::vector<std::string> all;
-    all.reserve(spans_.size());
-    for (std::size_t i = 0; i < spans_.size(); ++i) all.emplace_back(record(i));
+    all.reserve(count_);
+    for (std::size_t i = 0; i < count_; ++i) all.emplace_back(record(i));
     return all;
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,13 +39,13 @@ public:
     // Closes the file, which deletes it.
     void close();
 
-    bool atEnd() const { return pos_ >= spans_.size(); }
+    bool atEnd() const { return pos_ >= count_; }
     // Number of records in the file.
-    std::size_t size() const { return spans_.size(); }
+    std::size_t size() const { return count_; }
     // Record `index` (from 0, below size()) where it stands; valid until the
     // file is written.
     std::string_view record(std::size_t index) const {
-        const Span& s = spans_[index];
+        const Span& s = span(index);
         return {chunks_[s.chunk].get() + s.offset, s.length};
     }
     // A copy of every record, in order.
@@ -66,13 +65,21 @@ private:
         std::uint32_t offset;
         std::uint32_t length;
     };
+    // The spans are kept in blocks of a fixed size that never move either.
+    static constexpr int kSpanBlockShift = 10;
+    static constexpr std::size_t kSpansPerBlock = std::size_t{1} << kSpanBlockShift;
+    const Span& span(std::size_t index) const {
+        return spanBlocks_[index >> kSpanBlockShift][index & (kSpansPerBlock - 1)];
+    }
+    Span& span(std::size_t index) { return spanBlocks_[index >> kSpanBlockShift][index & (kSpansPerBlock - 1)]; }
     // Room for `length` new characters at the end of the text, in the last
     // chunk or in a new one.
     Span room(std::size_t length);
     char* at(const Span& s) { return chunks_[s.chunk].get() + s.offset; }
     void dropText();
 
-    std::deque<Span> spans_;
+    std::vector<std::unique_ptr<Span[]>> spanBlocks_;
+    std::size_t count_ = 0;  // records in the file
     std::vector<std::unique_ptr<char[]>> chunks_;
     std::size_t lastChunkSize_ = 0;  // characters the last chunk holds
     std::size_t lastChunkUsed_ = 0;  // of them in use
