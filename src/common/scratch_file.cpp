@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <cstdlib>
 #include <utility>
@@ -39,12 +41,14 @@ void ScratchFile::dropText() {
     lastChunkUsed_ = 0;
 }
 
-ScratchFile::Span ScratchFile::room(std::size_t length) {
-    if (chunks_.empty() || length > lastChunkSize_ - lastChunkUsed_) {
-        lastChunkSize_ = std::max(length, kChunkChars);
-        chunks_.push_back(std::make_unique_for_overwrite<char[]>(lastChunkSize_));
-        lastChunkUsed_ = 0;
-    }
+void ScratchFile::startChunk(std::size_t length) {
+    lastChunkSize_ = std::max(length, kChunkChars);
+    chunks_.push_back(std::make_unique_for_overwrite<char[]>(lastChunkSize_));
+    lastChunkUsed_ = 0;
+}
+
+inline ScratchFile::Span ScratchFile::room(std::size_t length) {
+    if (chunks_.empty() || length > lastChunkSize_ - lastChunkUsed_) startChunk(length);
     const Span s{static_cast<std::uint32_t>(chunks_.size() - 1), static_cast<std::uint32_t>(lastChunkUsed_),
                  static_cast<std::uint32_t>(length)};
     lastChunkUsed_ += length;
@@ -92,6 +96,7 @@ bool ScratchFile::readInPlace(std::string_view& record) {
 
 bool ScratchFile::readValues(int n, std::vector<std::string>& values) {
     values.clear();
+    values.reserve(static_cast<std::size_t>(std::max(n, 0)));
     while (static_cast<int>(values.size()) < n) {
         if (pos_ >= count_) return false;
         const std::string_view rec = record(pos_++);
@@ -136,6 +141,13 @@ int freeInt(const std::string& token) {
 }
 
 float freeReal(const std::string& token) {
+    // A finite decimal number that std::from_chars reads whole is read as
+    // strtof reads it (both round to the nearest float); any other text
+    // takes strtof itself.
+    float quick = 0.0f;
+    const char* last = token.data() + token.size();
+    const auto [ptr, ec] = std::from_chars(token.data(), last, quick);
+    if (ec == std::errc{} && ptr == last && std::isfinite(quick)) return quick;
     char* end = nullptr;
     float v = std::strtof(token.c_str(), &end);
     if (token.empty() || *end != '\0') badValue(token);

@@ -75,6 +75,7 @@ private:
     // Room for `length` new characters at the end of the text, in the last
     // chunk or in a new one.
     Span room(std::size_t length);
+    void startChunk(std::size_t length);
     char* at(const Span& s) { return chunks_[s.chunk].get() + s.offset; }
     void dropText();
 
