@@ -125,9 +125,9 @@ std::string_view fixedChars(float value, int w, int d, FixedBuffer& buf) {
 
 // The text right-aligned in w columns (never cut).
 std::string padLeft(std::string_view text, int w) {
-    std::string out;
-    if (static_cast<int>(text.size()) < w) out.assign(static_cast<std::size_t>(w) - text.size(), ' ');
-    out += text;
+    const std::size_t blanks = static_cast<int>(text.size()) < w ? static_cast<std::size_t>(w) - text.size() : 0;
+    std::string out(blanks + text.size(), ' ');
+    text.copy(out.data() + blanks, text.size());
     return out;
 }
 

@@ -38,8 +38,7 @@ bool isHardSpaceLine(std::string_view line) { return withoutTrailingBlanks(line)
 // Position in the marked lines of the first one at or after record
 // `index`. A scan through the body in order finds it where the last look-up
 // ended or just after.
-std::size_t firstMarkedFrom(std::size_t index) {
-    Combodymk& c = marks();
+std::size_t firstMarkedFrom(Combodymk& c, std::size_t index) {
     const std::vector<BodyMarkedLine>& lines = c.lines;
     const auto isFirst = [&](std::size_t p) {
         return p <= lines.size() && (p == 0 || lines[p - 1].index < index) &&
@@ -59,18 +58,16 @@ std::size_t firstMarkedFrom(std::size_t index) {
     return p;
 }
 
-bool isMarkedAt(std::size_t p, std::size_t index) {
-    const std::vector<BodyMarkedLine>& lines = marks().lines;
-    return p < lines.size() && lines[p].index == index;
+bool isMarkedAt(const Combodymk& c, std::size_t p, std::size_t index) {
+    return p < c.lines.size() && c.lines[p].index == index;
 }
 
 // A write at `index` drops every record after it: the marked ones among
 // them keep their text, for their marks to follow into the records written
 // at their places next.
-void keepDroppedTexts(std::size_t index) {
+void keepDroppedTexts(Combodymk& c, std::size_t index) {
     if (index + 1 >= bodyFile.size()) return;
-    Combodymk& c = marks();
-    for (std::size_t p = firstMarkedFrom(index + 1); p < c.lines.size() && c.lines[p].index < bodyFile.size(); ++p)
+    for (std::size_t p = firstMarkedFrom(c, index + 1); p < c.lines.size() && c.lines[p].index < bodyFile.size(); ++p)
         c.droppedtext[c.lines[p].index] = std::string(bodyFile.record(c.lines[p].index));
 }
 
@@ -79,12 +76,11 @@ void keepDroppedTexts(std::size_t index) {
 // new one when they stand in the part the two records share at their start
 // or at their end (a back-patch changes a stretch in between); the others
 // are dropped. Returns the marks carried over.
-BodyLineMarks followRewrite(std::size_t index, std::string_view line) {
+BodyLineMarks followRewrite(Combodymk& c, std::size_t index, std::string_view line) {
     BodyLineMarks kept;
-    Combodymk& c = marks();
     if (c.lines.empty() || index > c.lines.back().index) return kept;  // a new record past every marked one
-    const std::size_t p = firstMarkedFrom(index);
-    if (!isMarkedAt(p, index)) return kept;
+    const std::size_t p = firstMarkedFrom(c, index);
+    if (!isMarkedAt(c, p, index)) return kept;
     const BodyLineMarks old = std::move(c.lines[p].marks);
     c.lines.erase(c.lines.begin() + static_cast<std::ptrdiff_t>(p));
     std::string dropped;  // the old record's text when it is no longer in the body
@@ -121,14 +117,14 @@ BodyLineMarks followRewrite(std::size_t index, std::string_view line) {
 }
 
 // Keeps the marks of the record just written at `index`.
-void storeMarks(std::size_t index, BodyLineMarks&& m) {
-    std::vector<BodyMarkedLine>& lines = marks().lines;
+void storeMarks(Combodymk& c, std::size_t index, BodyLineMarks&& m) {
+    std::vector<BodyMarkedLine>& lines = c.lines;
     if (lines.empty() || index > lines.back().index) {
         lines.push_back(BodyMarkedLine{index, std::move(m)});
         return;
     }
-    const std::size_t p = firstMarkedFrom(index);
-    if (isMarkedAt(p, index)) {
+    const std::size_t p = firstMarkedFrom(c, index);
+    if (isMarkedAt(c, p, index)) {
         lines[p].marks = std::move(m);
     } else {
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p), BodyMarkedLine{index, std::move(m)});
@@ -137,8 +133,10 @@ void storeMarks(std::size_t index, BodyLineMarks&& m) {
 
 void writeRecord(std::string_view line, const std::vector<int>& askcols, bool hardsp) {
     const std::size_t index = bodyFile.position();
-    keepDroppedTexts(index);
-    BodyLineMarks m = followRewrite(index, line);
+    Combodymk& c = marks();
+    keepDroppedTexts(c, index);
+    BodyLineMarks m;
+    if (!c.lines.empty() && index <= c.lines.back().index) m = followRewrite(c, index, line);
     for (int col : askcols) {
         if (holdsAsk(line, col)) m.askcols.push_back(col);
     }
@@ -147,7 +145,7 @@ void writeRecord(std::string_view line, const std::vector<int>& askcols, bool ha
     if (m.askcols.empty() && !m.hardsp) return;
     std::sort(m.askcols.begin(), m.askcols.end());
     m.askcols.erase(std::unique(m.askcols.begin(), m.askcols.end()), m.askcols.end());
-    storeMarks(index, std::move(m));
+    storeMarks(c, index, std::move(m));
 }
 
 }  // namespace
@@ -164,16 +162,18 @@ void texWriteMarked(std::string_view line, const std::vector<int>& askcols, bool
 
 void texRewrite(std::size_t index, std::string_view line) {
     if (comlast.texout != 1 || index >= bodyFile.size()) return;
-    BodyLineMarks m = followRewrite(index, line);
+    Combodymk& c = marks();
+    BodyLineMarks m = followRewrite(c, index, line);
     bodyFile.rewrite(index, line);
     if (m.askcols.empty() && !m.hardsp) return;
-    storeMarks(index, std::move(m));
+    storeMarks(c, index, std::move(m));
 }
 
 const BodyLineMarks* bodyMarksAt(std::size_t index) {
     if (index >= bodyFile.size()) return nullptr;  // a dropped record's marks wait for the record written there next
-    const std::size_t p = firstMarkedFrom(index);
-    return isMarkedAt(p, index) ? &marks().lines[p].marks : nullptr;
+    Combodymk& c = marks();
+    const std::size_t p = firstMarkedFrom(c, index);
+    return isMarkedAt(c, p, index) ? &c.lines[p].marks : nullptr;
 }
 
 std::vector<int>& pendingAskMarks() { return marks().pendask; }

@@ -141,7 +141,6 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
         std::string_view line;
         if (!bodyFile.readInPlace(line)) break;
         if (const BodyLineMarks* marks = bodyMarksAt(index)) {
-            filled = line;
             if (marks->hardsp) {
                 ++nhardmet;
                 if (nhardused < nhardres) {
@@ -151,8 +150,11 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
                     filled = "\\hardspace{";
                     filled += fmtTexFixed(width, 4, 1);
                     filled += "pt}%";
+                } else {
+                    filled = line;
                 }
             } else {
+                filled = line;
                 long grown = 0;  // how far the placeholders already replaced moved the rest of the line
                 for (int col : marks->askcols) {
                     ++naskmet;
