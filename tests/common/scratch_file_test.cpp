@@ -1,6 +1,11 @@
 // In-memory scratch files: records, rewinding, free-format reads, stepping back.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +109,32 @@ TEST(ScratchFile, RecordsOfEveryLengthKeepTheirTextThroughRewrites) {
     }
     f.open();
     EXPECT_EQ(f.size(), 0u);
+}
+
+// A free-format real reads as strtof reads it, whatever form the writer gave it.
+TEST(ScratchFile, FreeFormatRealsReadAsStrtofReadsThem) {
+    test::Harness h;
+    std::vector<std::string> texts = {"0",       "-0",         "0.0",         "-0.00000",     "1.23457E+01", "5.000E-01",
+                                      "1e-46",   "-1e-46",     "1.4e-45",     "1.17549e-38",  "3.40282e38",  "3.4028236e38",
+                                      "1e39",    "-1e39",      "inf",         "-Infinity",    "0.1",         "16777217",
+                                      "+2.5",    "2.",         ".5",          "0x1p-3",       "1.000000059604644775390625"};
+    std::uint32_t seed = 99;
+    char buf[64];
+    for (int k = 0; k < 3000; ++k) {
+        seed = seed * 1664525U + 1013904223U;
+        const auto v = std::bit_cast<float>(seed);
+        if (!std::isfinite(v)) continue;
+        std::snprintf(buf, sizeof buf, "%.*E", static_cast<int>(seed % 10U), static_cast<double>(v));
+        texts.emplace_back(buf);
+        std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(seed % 7U), static_cast<double>(v) * 1e-30);
+        texts.emplace_back(buf);
+    }
+    for (const std::string& t : texts) {
+        char* end = nullptr;
+        const float want = std::strtof(t.c_str(), &end);
+        ASSERT_EQ(*end, '\0') << t;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(freeReal(t)), std::bit_cast<std::uint32_t>(want)) << t;
+    }
 }
 
 TEST(ScratchFile, AValueThatIsNoNumberEndsTheRun) {
