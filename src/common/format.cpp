@@ -195,7 +195,11 @@ std::string fmtNum(long long value) { return std::to_string(value); }  // exactl
 
 int nearestInt(float value, const char* what) {
     if (!fitsInt(value)) conversionOutOfRange(what);
-    return static_cast<int>(std::lroundf(value));
+    // Halves away from zero, as lroundf rounds: a half added in double is
+    // exact for every float of at least 2^-30 in magnitude, and below that
+    // any rounding of the sum still truncates to 0.
+    const double v = static_cast<double>(value);
+    return static_cast<int>(value < 0.0f ? v - 0.5 : v + 0.5);
 }
 
 int truncInt(float value, const char* what) {

@@ -134,6 +134,24 @@ TEST(Conversions, NearestRoundsHalvesAwayFromZero) {
     EXPECT_EQ(truncInt(2.9f), 2);
 }
 
+TEST(Conversions, NearestIsLroundfForEveryKindOfFloat) {
+    std::vector<float> values = {0.0f, -0.0f, 0.5f, -0.5f, 0.49999997f, -0.49999997f, 1.0e-45f, -1.0e-45f, 1.0e-30f,
+                                 8388607.5f, -8388607.5f, 8388608.0f, 2147483520.0f, -2147483648.0f};
+    for (int k = -5000; k <= 5000; ++k) {
+        const float half = static_cast<float>(k) + 0.5f;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0f));
+        values.push_back(std::nextafter(half, 2.0f * half));
+    }
+    std::uint32_t seed = 4242;
+    for (int k = 0; k < 20000; ++k) {
+        seed = seed * 1664525U + 1013904223U;
+        const auto v = std::bit_cast<float>(seed);
+        if (std::isfinite(v) && v >= -2147483648.0f && v < 2147483648.0f) values.push_back(v);
+    }
+    for (float v : values) ASSERT_EQ(nearestInt(v), std::lroundf(v)) << v;
+}
+
 TEST(Conversions, OutOfRangeEndsTheRun) {
     test::Harness h;
     EXPECT_EQ(test::stopStatus([] { nearestInt(3e9f, "the pickup"); }), 1);
