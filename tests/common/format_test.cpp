@@ -84,6 +84,19 @@ TEST(TexField, RoundsExactlyAsPrintfDoes) {
     }
 }
 
+TEST(TexField, ARepeatedValueGivesTheSameText) {
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(fmtTexFixed(0.0f, -1, 0), "0.");
+        EXPECT_EQ(fmtTexFixed(0.0f, 0, 0), "0.");
+        EXPECT_EQ(fmtTexFixed(0.0f, 3, 1), "0.0");
+        EXPECT_EQ(fmtTexFixed(-0.0f, 3, 1), "-.0");
+        EXPECT_EQ(fmtTexFixed(3.9f, 4, 2), "3.90");
+        EXPECT_EQ(fmtTexFixed(3.9f, 5, 2), " 3.90");
+        EXPECT_EQ(fmtTexFixed(3.9f, 5, 1), "  3.9");
+        EXPECT_EQ(fmtTexFixed(123456.0f, 30, 1), std::string(22, ' ') + "123456.0");
+    }
+}
+
 TEST(ExpField, WritesWhatPrintfWrites) {
     std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 9.9999995f, 99999.5f, 1.25e-3f, 3.4e38f, 1.0e-45f,
                                  1.17549435e-38f, -2.5e17f, 12.345678f, 0.125f, 1234.5f};
