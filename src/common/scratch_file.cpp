@@ -88,12 +88,6 @@ bool ScratchFile::readRecord(std::string& record) {
     return true;
 }
 
-bool ScratchFile::readInPlace(std::string_view& record) {
-    if (pos_ >= count_) return false;
-    record = this->record(pos_++);
-    return true;
-}
-
 bool ScratchFile::readValues(int n, std::vector<std::string>& values) {
     values.clear();
     values.reserve(static_cast<std::size_t>(std::max(n, 0)));

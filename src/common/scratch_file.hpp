@@ -30,7 +30,11 @@ public:
     bool readRecord(std::string& record);
     // Reads the next record where it stands, without copying it; false at
     // the end of the file. The record stays valid until the file is written.
-    bool readInPlace(std::string_view& record);
+    bool readInPlace(std::string_view& record) {
+        if (pos_ >= count_) return false;
+        record = this->record(pos_++);
+        return true;
+    }
     // One free-format read: starts at the next record and takes n
     // blank- or comma-separated values, going on to later records as needed;
     // the rest of the last record used is skipped. False when the file ends

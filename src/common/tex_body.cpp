@@ -176,6 +176,12 @@ const BodyLineMarks* bodyMarksAt(std::size_t index) {
     return isMarkedAt(c, p, index) ? &c.lines[p].marks : nullptr;
 }
 
+std::size_t nextMarkedRecord(std::size_t index) {
+    Combodymk& c = marks();
+    const std::size_t p = firstMarkedFrom(c, index);
+    return p < c.lines.size() ? std::min(c.lines[p].index, bodyFile.size()) : bodyFile.size();
+}
+
 std::vector<int>& pendingAskMarks() { return marks().pendask; }
 
 }  // namespace zvk

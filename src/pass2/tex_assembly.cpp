@@ -136,11 +136,17 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
     int naskmet = 0;
     int nhardmet = 0;
     std::string filled;  // a record with its placeholders given their values
+    std::size_t nextmarked = nextMarkedRecord(bodyFile.position());
     for (;;) {
         const std::size_t index = bodyFile.position();
         std::string_view line;
         if (!bodyFile.readInPlace(line)) break;
-        if (const BodyLineMarks* marks = bodyMarksAt(index)) {
+        const BodyLineMarks* marks = nullptr;
+        if (index == nextmarked) {
+            marks = bodyMarksAt(index);
+            nextmarked = nextMarkedRecord(index + 1);
+        }
+        if (marks != nullptr) {
             if (marks->hardsp) {
                 ++nhardmet;
                 if (nhardused < nhardres) {

@@ -76,6 +76,24 @@ TEST_F(TexBodyTest, MarksAreFoundInAnyOrderOfLookingUp) {
     }
 }
 
+TEST_F(TexBodyTest, TheNextMarkedRecordIsFoundFromAnyPlace) {
+    for (int i = 0; i < 20; ++i) {
+        if (i % 4 == 1) {
+            texWriteMarked("\\ask     %", {1}, false);
+        } else {
+            texWrite("\\qu c%");
+        }
+    }
+    for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{6}, std::size_t{17},
+                          std::size_t{18}, std::size_t{25}, std::size_t{3}, std::size_t{0}}) {
+        const std::size_t want = i <= 17 ? (i + 2) / 4 * 4 + 1 : 20;
+        EXPECT_EQ(nextMarkedRecord(i), want) << i;
+    }
+    bodyFile.rewind();
+    texWrite("\\qu d%");  // the records after the first are dropped
+    EXPECT_EQ(nextMarkedRecord(0), 1u);
+}
+
 TEST_F(TexBodyTest, ClosingTheBodyDropsItsMarks) {
     texWriteMarked("\\ask     %", {1}, false);
     bodyFile.close();
