@@ -16,7 +16,7 @@ namespace zvk {
 
 namespace {
 // Characters of one chunk of the text; a longer record has a chunk of its own.
-constexpr std::size_t kChunkChars = 16384;
+constexpr std::size_t kChunkChars = 4096;
 }  // namespace
 
 namespace {

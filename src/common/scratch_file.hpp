@@ -70,7 +70,7 @@ private:
         std::uint32_t length;
     };
     // The spans are kept in blocks of a fixed size that never move either.
-    static constexpr int kSpanBlockShift = 10;
+    static constexpr int kSpanBlockShift = 8;
     static constexpr std::size_t kSpansPerBlock = std::size_t{1} << kSpanBlockShift;
     const Span& span(std::size_t index) const {
         return spanBlocks_[index >> kSpanBlockShift][index & (kSpansPerBlock - 1)];
