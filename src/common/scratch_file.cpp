@@ -15,11 +15,6 @@
 namespace zvk {
 
 namespace {
-// Characters of one chunk of the text; a longer record has a chunk of its own.
-constexpr std::size_t kChunkChars = 4096;
-}  // namespace
-
-namespace {
 unsigned long nextGeneration() {
     static unsigned long count = 0;
     return ++count;
@@ -37,21 +32,25 @@ void ScratchFile::dropText() {
     spanBlocks_.clear();
     count_ = 0;
     chunks_.clear();
-    lastChunkSize_ = 0;
-    lastChunkUsed_ = 0;
+    end_ = 0;
 }
 
-void ScratchFile::startChunk(std::size_t length) {
-    lastChunkSize_ = std::max(length, kChunkChars);
-    chunks_.push_back(std::make_unique_for_overwrite<char[]>(lastChunkSize_));
-    lastChunkUsed_ = 0;
+void ScratchFile::addChunks(std::size_t length) {
+    const std::size_t places = std::max<std::size_t>((length + kChunkChars - 1) / kChunkChars, 1);
+    if (chunks_.size() + places > (std::size_t{1} << (32 - kChunkShift))) {
+        printl("Internal error: a scratch file cannot hold more text");
+        stop1();
+    }
+    end_ = chunks_.size() * kChunkChars;
+    chunks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(length, kChunkChars)));
+    chunks_.resize(chunks_.size() + places - 1);
 }
 
 inline ScratchFile::Span ScratchFile::room(std::size_t length) {
-    if (chunks_.empty() || length > lastChunkSize_ - lastChunkUsed_) startChunk(length);
-    const Span s{static_cast<std::uint32_t>(chunks_.size() - 1), static_cast<std::uint32_t>(lastChunkUsed_),
-                 static_cast<std::uint32_t>(length)};
-    lastChunkUsed_ += length;
+    if (length > 0 && end_ + length > chunks_.size() * kChunkChars) addChunks(length);
+    const Span s{static_cast<std::uint32_t>(end_), static_cast<std::uint32_t>(length)};
+    end_ += length;
+    if (length > kChunkChars) end_ = chunks_.size() * kChunkChars;  // the block holds this record alone
     return s;
 }
 

@@ -50,7 +50,8 @@ public:
     // file is written.
     std::string_view record(std::size_t index) const {
         const Span& s = span(index);
-        return {chunks_[s.chunk].get() + s.offset, s.length};
+        if (s.length == 0) return {};
+        return {chunks_[s.start >> kChunkShift].get() + (s.start & (kChunkChars - 1)), s.length};
     }
     // A copy of every record, in order.
     std::vector<std::string> records() const;
@@ -62,13 +63,17 @@ public:
     unsigned long generation() const { return generation_; }
 
 private:
-    // Where a record's text stands: the records' characters are kept one
-    // after the other in chunks that never move.
+    // Where a record's text stands. The text is kept record after record in
+    // chunks of kChunkChars that never move; chunk k holds the text
+    // positions from k * kChunkChars on, and a record never runs on into the
+    // next chunk: a longer one has a block of its own, which takes the
+    // places of as many chunks as it needs.
     struct Span {
-        std::uint32_t chunk;
-        std::uint32_t offset;
+        std::uint32_t start;  // text position
         std::uint32_t length;
     };
+    static constexpr int kChunkShift = 12;
+    static constexpr std::size_t kChunkChars = std::size_t{1} << kChunkShift;
     // The spans are kept in blocks of a fixed size that never move either.
     static constexpr int kSpanBlockShift = 8;
     static constexpr std::size_t kSpansPerBlock = std::size_t{1} << kSpanBlockShift;
@@ -76,18 +81,17 @@ private:
         return spanBlocks_[index >> kSpanBlockShift][index & (kSpansPerBlock - 1)];
     }
     Span& span(std::size_t index) { return spanBlocks_[index >> kSpanBlockShift][index & (kSpansPerBlock - 1)]; }
-    // Room for `length` new characters at the end of the text, in the last
-    // chunk or in a new one.
+    // Room for `length` new characters after the text, in the last chunk,
+    // in a new one or in a block of their own.
     Span room(std::size_t length);
-    void startChunk(std::size_t length);
-    char* at(const Span& s) { return chunks_[s.chunk].get() + s.offset; }
+    void addChunks(std::size_t length);
+    char* at(const Span& s) { return chunks_[s.start >> kChunkShift].get() + (s.start & (kChunkChars - 1)); }
     void dropText();
 
     std::vector<std::unique_ptr<Span[]>> spanBlocks_;
     std::size_t count_ = 0;  // records in the file
-    std::vector<std::unique_ptr<char[]>> chunks_;
-    std::size_t lastChunkSize_ = 0;  // characters the last chunk holds
-    std::size_t lastChunkUsed_ = 0;  // of them in use
+    std::vector<std::unique_ptr<char[]>> chunks_;  // a chunk whose place a longer block takes is empty
+    std::size_t end_ = 0;  // the text position where the next record's text goes
     std::size_t pos_ = 0;
     bool open_ = false;
     unsigned long generation_ = 0;

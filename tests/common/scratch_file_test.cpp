@@ -90,6 +90,10 @@ TEST(ScratchFile, RecordsOfEveryLengthKeepTheirTextThroughRewrites) {
     std::vector<std::string> want;
     for (int k = 0; k < 3000; ++k) want.push_back(std::string(static_cast<std::size_t>(k % 130), chax('a' + k % 26)));
     want[1500] = std::string(40000, 'L');  // longer than any usual record
+    want[1501] = "";
+    want[1502] = std::string(4096, 'x');
+    want[1503] = std::string(4097, 'y');
+    want[1504] = "z";
     want[7] = "";
     for (const std::string& w : want) f.write(w);
     f.rewrite(10, "shorter");
