@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kPiece = 32768;
+    static constexpr std::size_t kPiece = 8192;
     std::ostream& out_;
     std::string text_;
 };
