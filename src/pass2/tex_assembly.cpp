@@ -2,8 +2,10 @@
 #include "pass2/tex_assembly.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string_view>
 #include <system_error>
 
@@ -26,28 +28,42 @@ namespace {
 // the run stops still reaches the file, as the lines written so far would.
 class TexFileLines {
 public:
-    explicit TexFileLines(std::ostream& out) : out_(out) { text_.reserve(kPiece + kLineColumns + 1); }
+    explicit TexFileLines(std::ostream& out) : out_(out), text_(std::make_unique_for_overwrite<char[]>(kPiece)) {}
     TexFileLines(const TexFileLines&) = delete;
     TexFileLines& operator=(const TexFileLines&) = delete;
     ~TexFileLines() { flush(); }
 
     // One line of the TeX file, without its trailing blanks.
     void add(std::string_view line) {
-        text_.append(line.data(), static_cast<std::size_t>(lenstr(line)));
-        text_ += '\n';
-        if (text_.size() >= kPiece) flush();
+        const auto length = static_cast<std::size_t>(lenstr(line));
+        if (used_ + length + 1 > kPiece) {
+            flush();
+            if (length + 1 > kPiece) {  // a line longer than the whole piece goes on its own
+                put(line.data(), length);
+                put("\n", 1);
+                return;
+            }
+        }
+        if (length > 0) std::memcpy(text_.get() + used_, line.data(), length);
+        used_ += length;
+        text_[used_++] = '\n';
     }
 
     void flush() {
-        const auto length = static_cast<std::streamsize>(text_.size());
-        if (length > 0 && out_.rdbuf()->sputn(text_.data(), length) != length) out_.setstate(std::ios::badbit);
-        text_.clear();
+        put(text_.get(), used_);
+        used_ = 0;
     }
 
 private:
+    void put(const char* text, std::size_t length) {
+        const auto n = static_cast<std::streamsize>(length);
+        if (n > 0 && out_.rdbuf()->sputn(text, n) != n) out_.setstate(std::ios::badbit);
+    }
+
     static constexpr std::size_t kPiece = 8192;
     std::ostream& out_;
-    std::string text_;
+    std::unique_ptr<char[]> text_;
+    std::size_t used_ = 0;
 };
 
 // Copies one record of the file into the text, without its trailing
