@@ -15,12 +15,28 @@ void Io::flush() {
     if (log) log->flush();
 }
 
+namespace {
+
+// Writes the text as ostream::write does; a good stream that is neither
+// tied to another nor flushed after every output takes it straight into
+// its buffer.
+void put(std::ostream& out, std::string_view text) {
+    const auto length = static_cast<std::streamsize>(text.size());
+    if (out.good() && out.tie() == nullptr && (out.flags() & std::ios::unitbuf) == 0) {
+        if (out.rdbuf()->sputn(text.data(), length) != length) out.setstate(std::ios::badbit);
+    } else {
+        out.write(text.data(), length);
+    }
+}
+
+}  // namespace
+
 void consoleWrite(std::string_view text) {
-    if (io().console) io().console->write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (std::ostream* console = io().console) put(*console, text);
 }
 
 void logWrite(std::string_view text) {
-    if (io().log) io().log->write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (std::ostream* log = io().log) put(*log, text);
 }
 
 void consoleLine(std::string_view text) {

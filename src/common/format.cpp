@@ -1,7 +1,9 @@
 // Number formatting and float-to-integer conversions.
 #include "common/format.hpp"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,12 +49,67 @@ namespace {
 // Room for the "%.*f" characters of any float with up to 60 decimals.
 using FixedBuffer = char[128];
 
+// Powers of ten up to the largest whose product with a float's 24-bit
+// significand stays below 2^63.
+constexpr std::uint64_t kPowersOfTen[] = {1ULL,          10ULL,          100ULL,          1000ULL,
+                                          10000ULL,      100000ULL,      1000000ULL,      10000000ULL,
+                                          100000000ULL,  1000000000ULL,  10000000000ULL,  100000000000ULL};
+constexpr int kMostExactDecimals = 11;
+
+// The "%.*f" characters of a value with at most kMostExactDecimals
+// decimals, written at out, worked out in integers from the float's exact
+// value m * 2^e: |value| * 10^d is rounded to an integer, halves to even,
+// as printf rounds, and a negative value (zero included) keeps its sign.
+// Returns the end of the characters, or null when that integer would not
+// fit 64 bits.
+char* exactFixedChars(float value, int d, char* out) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t biased = (bits >> 23) & 0xffU;
+    std::uint64_t significand = bits & 0x7fffffU;
+    int exponent = -149;
+    if (biased != 0) {
+        significand |= 0x800000U;
+        exponent = static_cast<int>(biased) - 150;
+    }
+    const std::uint64_t scale = kPowersOfTen[d];
+    std::uint64_t scaled = 0;  // |value| * 10^d, rounded
+    if (exponent >= 0) {
+        if (exponent > 39) return nullptr;
+        const std::uint64_t whole = significand << exponent;
+        if (whole > UINT64_MAX / scale) return nullptr;
+        scaled = whole * scale;
+    } else if (exponent > -64) {
+        const int shift = -exponent;
+        const std::uint64_t product = significand * scale;
+        scaled = product >> shift;
+        const std::uint64_t rest = product & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (scaled & 1U) != 0)) ++scaled;
+    }  // else the product is below 2^63, under half of the unit 2^-exponent: it rounds to 0
+
+    char* p = out;
+    if ((bits >> 31) != 0) *p++ = '-';
+    p = std::to_chars(p, p + 24, scaled / scale).ptr;
+    if (d > 0) {
+        *p++ = '.';
+        std::uint64_t fraction = scaled % scale;
+        for (int i = d; i-- > 0;) {
+            p[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        p += d;
+    }
+    return p;
+}
+
 // The "%.*f" characters of a value, written in buf, with the zero before
 // the point dropped when that makes them fit their w columns exactly.
 std::string_view fixedChars(float value, int w, int d, FixedBuffer& buf) {
-    // std::to_chars with a precision rounds exactly as printf's "%.*f" does; "#" keeps the point when d is 0.
-    const auto result = std::to_chars(buf, buf + sizeof buf - 1, static_cast<double>(value), std::chars_format::fixed, d);
-    char* end = result.ptr;
+    // The usual small values are worked out in integers; std::to_chars with a
+    // precision rounds the others exactly as printf's "%.*f" does. "#" keeps the point when d is 0.
+    char* end = d <= kMostExactDecimals ? exactFixedChars(value, d, buf) : nullptr;
+    if (end == nullptr)
+        end = std::to_chars(buf, buf + sizeof buf - 1, static_cast<double>(value), std::chars_format::fixed, d).ptr;
     if (d == 0) *end++ = '.';
     std::string_view text(buf, static_cast<std::size_t>(end - buf));
     if (static_cast<int>(text.size()) == w + 1) {
@@ -68,9 +125,9 @@ std::string_view fixedChars(float value, int w, int d, FixedBuffer& buf) {
 
 // The text right-aligned in w columns (never cut).
 std::string padLeft(std::string_view text, int w) {
-    std::string out;
-    if (static_cast<int>(text.size()) < w) out.assign(static_cast<std::size_t>(w) - text.size(), ' ');
-    out += text;
+    const std::size_t blanks = static_cast<int>(text.size()) < w ? static_cast<std::size_t>(w) - text.size() : 0;
+    std::string out(blanks + text.size(), ' ');
+    text.copy(out.data() + blanks, text.size());
     return out;
 }
 
@@ -90,20 +147,64 @@ std::string fmtTexInt(long long value, int w) {
     return padLeft(std::string_view(buf, static_cast<std::size_t>(result.ptr - buf)), w);
 }
 
+namespace {
+
+// A TeX field's text by its exact arguments: the writers ask for the same
+// few values again and again.
+struct TexFixedMemo {
+    bool used = false;
+    std::uint32_t bits = 0;
+    int w = 0;
+    int d = 0;
+    std::uint8_t length = 0;
+    char text[19] = {};
+};
+
+constexpr std::size_t kTexFixedMemos = 64;
+
+TexFixedMemo& texFixedMemo(std::uint32_t bits, int w, int d) {
+    static TexFixedMemo memos[kTexFixedMemos];
+    const std::uint32_t key = bits ^ (bits >> 13) ^ (bits >> 23) ^ static_cast<std::uint32_t>(w * 5 + d * 17);
+    return memos[key % kTexFixedMemos];
+}
+
+}  // namespace
+
 std::string fmtTexFixed(float value, int w, int d) {
     if (!std::isfinite(value) || d < 0 || d > 60) {
         consoleLine("Internal error: a number for the TeX file is not finite");
         stop1();
     }
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    TexFixedMemo& memo = texFixedMemo(bits, w, d);
+    if (memo.used && memo.bits == bits && memo.w == w && memo.d == d) return std::string(memo.text, memo.length);
     FixedBuffer buf;
-    return padLeft(fixedChars(value, w, d, buf), w);
+    std::string text = padLeft(fixedChars(value, w, d, buf), w);
+    if (text.size() <= sizeof memo.text) {
+        memo.used = true;
+        memo.bits = bits;
+        memo.w = w;
+        memo.d = d;
+        memo.length = static_cast<std::uint8_t>(text.size());
+        text.copy(memo.text, text.size());
+    }
+    return text;
 }
 
 std::string fmtExp(float value, int w, int d) {
-    char buf[64];
     if (!std::isfinite(value)) return std::string(w > 0 ? w : 0, '*');
-    std::snprintf(buf, sizeof buf, "%.*E", d, static_cast<double>(value));
-    return rightAlign(buf, w);
+    if (d < 0 || d > 60) {
+        char big[64];
+        std::snprintf(big, sizeof big, "%.*E", d, static_cast<double>(value));
+        return rightAlign(big, w);
+    }
+    // std::to_chars with a precision writes what printf's "%.*e" writes.
+    char buf[96];
+    char* end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::scientific, d).ptr;
+    std::string_view text(buf, static_cast<std::size_t>(end - buf));
+    buf[text.find('e')] = 'E';
+    if (static_cast<int>(text.size()) > w) return std::string(w > 0 ? w : 0, '*');
+    return padLeft(text, w);
 }
 
 std::string fmtFree(float value) {
@@ -129,7 +230,11 @@ std::string fmtNum(long long value) { return std::to_string(value); }  // exactl
 
 int nearestInt(float value, const char* what) {
     if (!fitsInt(value)) conversionOutOfRange(what);
-    return static_cast<int>(std::lroundf(value));
+    // Halves away from zero, as lroundf rounds: a half added in double is
+    // exact for every float of at least 2^-30 in magnitude, and below that
+    // any rounding of the sum still truncates to 0.
+    const double v = static_cast<double>(value);
+    return static_cast<int>(value < 0.0f ? v - 0.5 : v + 0.5);
 }
 
 int truncInt(float value, const char* what) {

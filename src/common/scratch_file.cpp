@@ -1,7 +1,11 @@
 // In-memory scratch files.
 #include "common/scratch_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <utility>
 
@@ -10,22 +14,67 @@
 
 namespace zvk {
 
+namespace {
+unsigned long nextGeneration() {
+    static unsigned long count = 0;
+    return ++count;
+}
+}  // namespace
+
 void ScratchFile::open() {
-    static unsigned long openings = 0;
-    records_.clear();
+    dropText();
     pos_ = 0;
     open_ = true;
-    generation_ = ++openings;
+    generation_ = nextGeneration();
 }
 
-void ScratchFile::write(std::string record) {
-    records_.resize(pos_);
-    records_.push_back(std::move(record));
+void ScratchFile::dropText() {
+    spanBlocks_.clear();
+    count_ = 0;
+    chunks_.clear();
+    end_ = 0;
+}
+
+void ScratchFile::addChunks(std::size_t length) {
+    const std::size_t places = std::max<std::size_t>((length + kChunkChars - 1) / kChunkChars, 1);
+    if (chunks_.size() + places > (std::size_t{1} << (32 - kChunkShift))) {
+        printl("Internal error: a scratch file cannot hold more text");
+        stop1();
+    }
+    end_ = chunks_.size() * kChunkChars;
+    chunks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(length, kChunkChars)));
+    chunks_.resize(chunks_.size() + places - 1);
+}
+
+inline ScratchFile::Span ScratchFile::room(std::size_t length) {
+    if (length > 0 && end_ + length > chunks_.size() * kChunkChars) addChunks(length);
+    const Span s{static_cast<std::uint32_t>(end_), static_cast<std::uint32_t>(length)};
+    end_ += length;
+    if (length > kChunkChars) end_ = chunks_.size() * kChunkChars;  // the block holds this record alone
+    return s;
+}
+
+void ScratchFile::write(std::string_view record) {
+    count_ = pos_;  // the records after this one are dropped
+    const Span s = room(record.size());  // earlier chunks stay where they are: the record may be one of them
+    if (!record.empty()) std::memcpy(at(s), record.data(), record.size());
+    if ((count_ >> kSpanBlockShift) == spanBlocks_.size())
+        spanBlocks_.push_back(std::make_unique_for_overwrite<Span[]>(kSpansPerBlock));
+    span(count_++) = s;
     ++pos_;
 }
 
-void ScratchFile::rewrite(std::size_t index, const std::string& record) {
-    if (index < records_.size()) records_[index] = record;
+void ScratchFile::rewrite(std::size_t index, std::string_view record) {
+    if (index >= count_) return;
+    Span& s = span(index);
+    if (record.size() <= s.length) {
+        if (!record.empty()) std::memmove(at(s), record.data(), record.size());
+        s.length = static_cast<std::uint32_t>(record.size());
+    } else {
+        const Span moved = room(record.size());
+        std::memcpy(at(moved), record.data(), record.size());
+        s = moved;
+    }
 }
 
 void ScratchFile::backspace() {
@@ -33,36 +82,40 @@ void ScratchFile::backspace() {
 }
 
 bool ScratchFile::readRecord(std::string& record) {
-    if (pos_ >= records_.size()) return false;
-    record = records_[pos_++];
+    if (pos_ >= count_) return false;
+    record.assign(this->record(pos_++));
     return true;
-}
-
-const std::string* ScratchFile::readInPlace() {
-    if (pos_ >= records_.size()) return nullptr;
-    return &records_[pos_++];
 }
 
 bool ScratchFile::readValues(int n, std::vector<std::string>& values) {
     values.clear();
+    values.reserve(static_cast<std::size_t>(std::max(n, 0)));
     while (static_cast<int>(values.size()) < n) {
-        if (pos_ >= records_.size()) return false;
-        const std::string& rec = records_[pos_++];
+        if (pos_ >= count_) return false;
+        const std::string_view rec = record(pos_++);
         std::size_t i = 0;
         while (i < rec.size() && static_cast<int>(values.size()) < n) {
             while (i < rec.size() && (rec[i] == ' ' || rec[i] == ',')) ++i;
             std::size_t start = i;
             while (i < rec.size() && rec[i] != ' ' && rec[i] != ',') ++i;
-            if (i > start) values.push_back(rec.substr(start, i - start));
+            if (i > start) values.emplace_back(rec.substr(start, i - start));
         }
     }
     return true;
 }
 
+std::vector<std::string> ScratchFile::records() const {
+    std::vector<std::string> all;
+    all.reserve(count_);
+    for (std::size_t i = 0; i < count_; ++i) all.emplace_back(record(i));
+    return all;
+}
+
 void ScratchFile::close() {
-    records_.clear();
+    dropText();
     pos_ = 0;
     open_ = false;
+    generation_ = nextGeneration();
 }
 
 namespace {
@@ -81,6 +134,13 @@ int freeInt(const std::string& token) {
 }
 
 float freeReal(const std::string& token) {
+    // A finite decimal number that std::from_chars reads whole is read as
+    // strtof reads it (both round to the nearest float); any other text
+    // takes strtof itself.
+    float quick = 0.0f;
+    const char* last = token.data() + token.size();
+    const auto [ptr, ec] = std::from_chars(token.data(), last, quick);
+    if (ec == std::errc{} && ptr == last && std::isfinite(quick)) return quick;
     char* end = nullptr;
     float v = std::strtof(token.c_str(), &end);
     if (token.empty() || *end != '\0') badValue(token);

@@ -2,7 +2,11 @@
 // closed. Values pass through their text form, as they would through a file.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zvk {
@@ -15,18 +19,22 @@ public:
 
     // Writes one record at the current position; records after it are
     // dropped, as in a sequential file.
-    void write(std::string record);
+    void write(std::string_view record);
     // Replaces record `index` (from 0) in place; the position and the
     // records after it stay as they are. An index past the end changes nothing.
-    void rewrite(std::size_t index, const std::string& record);
+    void rewrite(std::size_t index, std::string_view record);
     void rewind() { pos_ = 0; }
     // Steps back one record (no effect at the start).
     void backspace();
     // Reads the next record; false at the end of the file.
     bool readRecord(std::string& record);
-    // Reads the next record where it stands, without copying it; null at
+    // Reads the next record where it stands, without copying it; false at
     // the end of the file. The record stays valid until the file is written.
-    const std::string* readInPlace();
+    bool readInPlace(std::string_view& record) {
+        if (pos_ >= count_) return false;
+        record = this->record(pos_++);
+        return true;
+    }
     // One free-format read: starts at the next record and takes n
     // blank- or comma-separated values, going on to later records as needed;
     // the rest of the last record used is skipped. False when the file ends
@@ -35,17 +43,55 @@ public:
     // Closes the file, which deletes it.
     void close();
 
-    bool atEnd() const { return pos_ >= records_.size(); }
-    const std::vector<std::string>& records() const { return records_; }
+    bool atEnd() const { return pos_ >= count_; }
+    // Number of records in the file.
+    std::size_t size() const { return count_; }
+    // Record `index` (from 0, below size()) where it stands; valid until the
+    // file is written.
+    std::string_view record(std::size_t index) const {
+        const Span& s = span(index);
+        if (s.length == 0) return {};
+        return {chunks_[s.start >> kChunkShift].get() + (s.start & (kChunkChars - 1)), s.length};
+    }
+    // A copy of every record, in order.
+    std::vector<std::string> records() const;
     // Index (from 0) of the record the next read or write takes.
     std::size_t position() const { return pos_; }
-    // Which opening this is: every open of any scratch file takes a new
-    // number (0: never opened), so what is kept beside the records can tell
-    // when the file was begun anew.
+    // Which opening this is: every open or close of any scratch file takes
+    // a new number (0: never opened), so what is kept beside the records can
+    // tell when the file was begun anew or deleted.
     unsigned long generation() const { return generation_; }
 
 private:
-    std::vector<std::string> records_;
+    // Where a record's text stands. The text is kept record after record in
+    // chunks of kChunkChars that never move; chunk k holds the text
+    // positions from k * kChunkChars on, and a record never runs on into the
+    // next chunk: a longer one has a block of its own, which takes the
+    // places of as many chunks as it needs.
+    struct Span {
+        std::uint32_t start;  // text position
+        std::uint32_t length;
+    };
+    static constexpr int kChunkShift = 12;
+    static constexpr std::size_t kChunkChars = std::size_t{1} << kChunkShift;
+    // The spans are kept in blocks of a fixed size that never move either.
+    static constexpr int kSpanBlockShift = 8;
+    static constexpr std::size_t kSpansPerBlock = std::size_t{1} << kSpanBlockShift;
+    const Span& span(std::size_t index) const {
+        return spanBlocks_[index >> kSpanBlockShift][index & (kSpansPerBlock - 1)];
+    }
+    Span& span(std::size_t index) { return spanBlocks_[index >> kSpanBlockShift][index & (kSpansPerBlock - 1)]; }
+    // Room for `length` new characters after the text, in the last chunk,
+    // in a new one or in a block of their own.
+    Span room(std::size_t length);
+    void addChunks(std::size_t length);
+    char* at(const Span& s) { return chunks_[s.start >> kChunkShift].get() + (s.start & (kChunkChars - 1)); }
+    void dropText();
+
+    std::vector<std::unique_ptr<Span[]>> spanBlocks_;
+    std::size_t count_ = 0;  // records in the file
+    std::vector<std::unique_ptr<char[]>> chunks_;  // a chunk whose place a longer block takes is empty
+    std::size_t end_ = 0;  // the text position where the next record's text goes
     std::size_t pos_ = 0;
     bool open_ = false;
     unsigned long generation_ = 0;

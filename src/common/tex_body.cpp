@@ -13,8 +13,8 @@ namespace zvk {
 
 namespace {
 
-// The marks of the body's current opening; an opening of the body file
-// drops the marks of the earlier one.
+// The marks of the body's current opening; opening or closing the body
+// file drops the marks of the earlier opening.
 Combodymk& marks() {
     if (combodymk.bodygen != bodyFile.generation()) {
         resetRecord<Combodymk>(combodymk);
@@ -35,21 +35,65 @@ bool holdsAsk(std::string_view line, int col) {
 
 bool isHardSpaceLine(std::string_view line) { return withoutTrailingBlanks(line) == kHardSpacePlaceholder; }
 
+// Position in the marked lines of the first one at or after record
+// `index`. A scan through the body in order finds it where the last look-up
+// ended or just after.
+std::size_t firstMarkedFrom(Combodymk& c, std::size_t index) {
+    const std::vector<BodyMarkedLine>& lines = c.lines;
+    const auto isFirst = [&](std::size_t p) {
+        return p <= lines.size() && (p == 0 || lines[p - 1].index < index) &&
+               (p == lines.size() || lines[p].index >= index);
+    };
+    std::size_t p = c.lastfound;
+    if (!isFirst(p)) {
+        if (isFirst(p + 1)) {
+            ++p;
+        } else {
+            const auto at = std::lower_bound(lines.begin(), lines.end(), index,
+                                             [](const BodyMarkedLine& l, std::size_t i) { return l.index < i; });
+            p = static_cast<std::size_t>(at - lines.begin());
+        }
+    }
+    c.lastfound = p;
+    return p;
+}
+
+bool isMarkedAt(const Combodymk& c, std::size_t p, std::size_t index) {
+    return p < c.lines.size() && c.lines[p].index == index;
+}
+
+// A write at `index` drops every record after it: the marked ones among
+// them keep their text, for their marks to follow into the records written
+// at their places next.
+void keepDroppedTexts(Combodymk& c, std::size_t index) {
+    if (index + 1 >= bodyFile.size()) return;
+    for (std::size_t p = firstMarkedFrom(c, index + 1); p < c.lines.size() && c.lines[p].index < bodyFile.size(); ++p)
+        c.droppedtext[c.lines[p].index] = std::string(bodyFile.record(c.lines[p].index));
+}
+
 // A record about to be written at `index` replaces whatever record stood
 // there before. Marks of the old record follow its placeholders into the
 // new one when they stand in the part the two records share at their start
 // or at their end (a back-patch changes a stretch in between); the others
 // are dropped. Returns the marks carried over.
-BodyLineMarks followRewrite(std::size_t index, std::string_view line) {
+BodyLineMarks followRewrite(Combodymk& c, std::size_t index, std::string_view line) {
     BodyLineMarks kept;
-    auto& lines = marks().lines;
-    if (lines.empty() || index > lines.rbegin()->first) return kept;  // a new record past every marked one
-    auto it = lines.find(index);
-    if (it == lines.end()) return kept;
-    const BodyLineMarks old = it->second;
-    lines.erase(it);
+    if (c.lines.empty() || index > c.lines.back().index) return kept;  // a new record past every marked one
+    const std::size_t p = firstMarkedFrom(c, index);
+    if (!isMarkedAt(c, p, index)) return kept;
+    const BodyLineMarks old = std::move(c.lines[p].marks);
+    c.lines.erase(c.lines.begin() + static_cast<std::ptrdiff_t>(p));
+    std::string dropped;  // the old record's text when it is no longer in the body
+    std::string_view oldText;
+    if (index < bodyFile.size()) {
+        oldText = bodyFile.record(index);
+    } else if (const auto it = c.droppedtext.find(index); it != c.droppedtext.end()) {
+        dropped = std::move(it->second);
+        c.droppedtext.erase(it);
+        oldText = dropped;
+    }
 
-    const std::string_view o = withoutTrailingBlanks(old.text);
+    const std::string_view o = withoutTrailingBlanks(oldText);
     const std::string_view n = withoutTrailingBlanks(line);
     const std::size_t shortest = std::min(o.size(), n.size());
     std::size_t prefix = 0;
@@ -72,19 +116,36 @@ BodyLineMarks followRewrite(std::size_t index, std::string_view line) {
     return kept;
 }
 
+// Keeps the marks of the record just written at `index`.
+void storeMarks(Combodymk& c, std::size_t index, BodyLineMarks&& m) {
+    std::vector<BodyMarkedLine>& lines = c.lines;
+    if (lines.empty() || index > lines.back().index) {
+        lines.push_back(BodyMarkedLine{index, std::move(m)});
+        return;
+    }
+    const std::size_t p = firstMarkedFrom(c, index);
+    if (isMarkedAt(c, p, index)) {
+        lines[p].marks = std::move(m);
+    } else {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p), BodyMarkedLine{index, std::move(m)});
+    }
+}
+
 void writeRecord(std::string_view line, const std::vector<int>& askcols, bool hardsp) {
     const std::size_t index = bodyFile.position();
-    BodyLineMarks m = followRewrite(index, line);
+    Combodymk& c = marks();
+    keepDroppedTexts(c, index);
+    BodyLineMarks m;
+    if (!c.lines.empty() && index <= c.lines.back().index) m = followRewrite(c, index, line);
     for (int col : askcols) {
         if (holdsAsk(line, col)) m.askcols.push_back(col);
     }
     m.hardsp = m.hardsp || (hardsp && isHardSpaceLine(line));
-    bodyFile.write(std::string(line));
+    bodyFile.write(line);
     if (m.askcols.empty() && !m.hardsp) return;
     std::sort(m.askcols.begin(), m.askcols.end());
     m.askcols.erase(std::unique(m.askcols.begin(), m.askcols.end()), m.askcols.end());
-    m.text = std::string(line);
-    marks().lines[index] = std::move(m);
+    storeMarks(c, index, std::move(m));
 }
 
 }  // namespace
@@ -100,21 +161,25 @@ void texWriteMarked(std::string_view line, const std::vector<int>& askcols, bool
 }
 
 void texRewrite(std::size_t index, std::string_view line) {
-    if (comlast.texout != 1 || index >= bodyFile.records().size()) return;
-    BodyLineMarks m = followRewrite(index, line);
-    bodyFile.rewrite(index, std::string(line));
+    if (comlast.texout != 1 || index >= bodyFile.size()) return;
+    Combodymk& c = marks();
+    BodyLineMarks m = followRewrite(c, index, line);
+    bodyFile.rewrite(index, line);
     if (m.askcols.empty() && !m.hardsp) return;
-    m.text = std::string(line);
-    marks().lines[index] = std::move(m);
+    storeMarks(c, index, std::move(m));
 }
 
 const BodyLineMarks* bodyMarksAt(std::size_t index) {
-    const auto& lines = marks().lines;
-    const auto it = lines.find(index);
-    if (it == lines.end()) return nullptr;
-    const auto& records = bodyFile.records();
-    if (index >= records.size() || records[index] != it->second.text) return nullptr;
-    return &it->second;
+    if (index >= bodyFile.size()) return nullptr;  // a dropped record's marks wait for the record written there next
+    Combodymk& c = marks();
+    const std::size_t p = firstMarkedFrom(c, index);
+    return isMarkedAt(c, p, index) ? &c.lines[p].marks : nullptr;
+}
+
+std::size_t nextMarkedRecord(std::size_t index) {
+    Combodymk& c = marks();
+    const std::size_t p = firstMarkedFrom(c, index);
+    return p < c.lines.size() ? std::min(c.lines[p].index, bodyFile.size()) : bodyFile.size();
 }
 
 std::vector<int>& pendingAskMarks() { return marks().pendask; }

@@ -38,6 +38,9 @@ void texRewrite(std::size_t index, std::string_view line);
 // A record rewritten in place (a back-patch) keeps the marks of every
 // placeholder that stands unchanged in it.
 const BodyLineMarks* bodyMarksAt(std::size_t index);
+// The index of the first body record at or after `index` whose marks
+// bodyMarksAt returns, or the number of body records when none is left.
+std::size_t nextMarkedRecord(std::size_t index);
 
 // The placeholder columns of the line the accumulator is building, kept
 // until that line is written; empty again whenever the body is opened.

@@ -1,6 +1,8 @@
 // Progress items, error report and error record.
 #include "driver/report.hpp"
 
+#include <charconv>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -11,17 +13,22 @@
 namespace zvk {
 
 void outbar(int ibardisp, int& ncolcons) {
-    const int nd = intWidth(ibardisp) + 1;
-    const std::string item = "  Bar" + fmtInt(ibardisp, nd);
+    // "  Bar", a blank and the number's own columns, after a line end when
+    // the item would pass column 79.
+    char text[32];
+    char* item = text + 1;
+    std::memcpy(item, "  Bar ", 6);
+    char* end = std::to_chars(item + 6, text + sizeof text, ibardisp).ptr;
+    const int nd = static_cast<int>(end - item) - 5;
     if (ncolcons + nd + 5 > 79) {
-        consoleWrite("\n");
-        logWrite("\n");
+        *--item = '\n';
         ncolcons = nd + 5;
     } else {
         ncolcons += nd + 5;
     }
-    consoleWrite(item);
-    logWrite(item);
+    const std::string_view shown(item, static_cast<std::size_t>(end - item));
+    consoleWrite(shown);
+    logWrite(shown);
 }
 
 int firstPassBar() { return c1omnotes.ibarcnt + a1ll.nbarblk - c1omnotes.ibaroff1 + 1; }

@@ -2,8 +2,10 @@
 #include "pass2/tex_assembly.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string_view>
 #include <system_error>
 
@@ -21,25 +23,59 @@ namespace zvk {
 
 namespace {
 
-// Writes one line of the TeX file, without its trailing blanks, straight
-// into the file's buffer; a failed write marks the stream bad.
-void appendLine(std::ostream& out, std::string_view line) {
-    const auto length = static_cast<std::streamsize>(lenstr(line));
-    std::streambuf& buffer = *out.rdbuf();
-    if (buffer.sputn(line.data(), length) != length || buffer.sputc('\n') == std::char_traits<char>::eof())
-        out.setstate(std::ios::badbit);
-}
+// The lines of the TeX file, gathered and handed to the file's buffer in
+// large pieces; a failed write marks the stream bad. What is gathered when
+// the run stops still reaches the file, as the lines written so far would.
+class TexFileLines {
+public:
+    explicit TexFileLines(std::ostream& out) : out_(out), text_(std::make_unique_for_overwrite<char[]>(kPiece)) {}
+    TexFileLines(const TexFileLines&) = delete;
+    TexFileLines& operator=(const TexFileLines&) = delete;
+    ~TexFileLines() { flush(); }
+
+    // One line of the TeX file, without its trailing blanks.
+    void add(std::string_view line) {
+        const auto length = static_cast<std::size_t>(lenstr(line));
+        if (used_ + length + 1 > kPiece) {
+            flush();
+            if (length + 1 > kPiece) {  // a line longer than the whole piece goes on its own
+                put(line.data(), length);
+                put("\n", 1);
+                return;
+            }
+        }
+        if (length > 0) std::memcpy(text_.get() + used_, line.data(), length);
+        used_ += length;
+        text_[used_++] = '\n';
+    }
+
+    void flush() {
+        put(text_.get(), used_);
+        used_ = 0;
+    }
+
+private:
+    void put(const char* text, std::size_t length) {
+        const auto n = static_cast<std::streamsize>(length);
+        if (n > 0 && out_.rdbuf()->sputn(text, n) != n) out_.setstate(std::ios::badbit);
+    }
+
+    static constexpr std::size_t kPiece = 8192;
+    std::ostream& out_;
+    std::unique_ptr<char[]> text_;
+    std::size_t used_ = 0;
+};
 
 // Copies one record of the file into the text, without its trailing
 // blanks; at the end of the file nothing is copied and lateof is set.
-void moveln(ScratchFile& in, std::ostream& out, bool& lateof) {
-    const std::string* line = in.readInPlace();
-    lateof = line == nullptr;
-    if (!lateof) appendLine(out, *line);
+void moveln(ScratchFile& in, TexFileLines& out, bool& lateof) {
+    std::string_view line;
+    lateof = !in.readInPlace(line);
+    if (!lateof) out.add(line);
 }
 
 // Copies every record of the file from its start, then closes it.
-void copyWholeFile(ScratchFile& in, std::ostream& out) {
+void copyWholeFile(ScratchFile& in, TexFileLines& out) {
     in.rewind();
     bool lateof = false;
     while (!lateof) moveln(in, out, lateof);
@@ -87,11 +123,12 @@ void writeHardSpacePlaceholder() { texWriteMarked(kHardSpacePlaceholder, {}, tru
 void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobnameq, int lenjob, int lfigon,
             bool ishdrtex) {
     const std::string name = leadingChars(outpathq, lenoutpath) + leadingChars(jobnameq, lenjob) + ".tex";
-    std::ofstream out(name, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!out) {
+    std::ofstream file(name, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!file) {
         printl("Cannot create file " + name);
         stop1();
     }
+    TexFileLines out(file);
     bool lateof = false;
 
     // The preamble's comment banner, then the header's literal TeX.
@@ -101,8 +138,8 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
 
     // The preamble's first two "\input" lines and the macro files the body turned out to need.
     for (int i = 0; i < 2; ++i) moveln(bodyFile, out, lateof);
-    if (compoi.ipoiused == 1) appendLine(out, "\\input musixpoi");
-    if (combbm.ibbmused == 1) appendLine(out, "\\input musixbbm");
+    if (compoi.ipoiused == 1) out.add("\\input musixpoi");
+    if (combbm.ibbmused == 1) out.add("\\input musixbbm");
 
     if (lfigon == 1) copyWholeFile(figureDropFile, out);
 
@@ -114,23 +151,32 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
     int nhardused = 0;
     int naskmet = 0;
     int nhardmet = 0;
+    std::string filled;  // a record with its placeholders given their values
+    std::size_t nextmarked = nextMarkedRecord(bodyFile.position());
     for (;;) {
         const std::size_t index = bodyFile.position();
-        const std::string* record = bodyFile.readInPlace();
-        if (record == nullptr) break;
-        std::string_view line = *record;
-        std::string filled;  // the record with its placeholders given their values
-        if (const BodyLineMarks* marks = bodyMarksAt(index)) {
-            filled = *record;
+        std::string_view line;
+        if (!bodyFile.readInPlace(line)) break;
+        const BodyLineMarks* marks = nullptr;
+        if (index == nextmarked) {
+            marks = bodyMarksAt(index);
+            nextmarked = nextMarkedRecord(index + 1);
+        }
+        if (marks != nullptr) {
             if (marks->hardsp) {
                 ++nhardmet;
                 if (nhardused < nhardres) {
                     ++nhardused;
                     float width = comhsp.hardspval(nhardused);
                     if (width == 0.0f) width = 0.0f;  // a negative zero is written as zero
-                    filled = "\\hardspace{" + fmtTexFixed(width, 4, 1) + "pt}%";
+                    filled = "\\hardspace{";
+                    filled += fmtTexFixed(width, 4, 1);
+                    filled += "pt}%";
+                } else {
+                    filled = line;
                 }
             } else {
+                filled = line;
                 long grown = 0;  // how far the placeholders already replaced moved the rest of the line
                 for (int col : marks->askcols) {
                     ++naskmet;
@@ -143,19 +189,20 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
             }
             line = filled;
         }
-        appendLine(out, line);
+        out.add(line);
         if (comas3.ityp2tex == 1 && line.size() >= 8 && line.substr(1, 7) == "readmod") {
             comas3.ityp2tex = 0;
             copyWholeFile(literalTexFile, out);
         }
     }
     bodyFile.close();
+    out.flush();
 
-    if (naskmet != nresolved) countMismatch(out, name, "space-amount", naskmet, "amounts", nresolved);
-    if (nhardmet != nhardres) countMismatch(out, name, "hard-space", nhardmet, "widths", nhardres);
+    if (naskmet != nresolved) countMismatch(file, name, "space-amount", naskmet, "amounts", nresolved);
+    if (nhardmet != nhardres) countMismatch(file, name, "hard-space", nhardmet, "widths", nhardres);
 
-    out.close();
-    if (!out) {
+    file.close();
+    if (!file) {
         printl("Cannot write file " + name);
         std::error_code ec;
         std::filesystem::remove(name, ec);

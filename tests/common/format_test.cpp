@@ -1,6 +1,13 @@
 // Number formatting: fixed, exponent and integer fields.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "common/format.hpp"
 #include "support/harness.hpp"
 
@@ -47,6 +54,68 @@ TEST(TexField, WidensWhereThePlainFieldShowsStars) {
     EXPECT_EQ(fmtTexInt(-5, 1), "-5");
 }
 
+// The TeX field with no columns to fill shows the "%.*f" characters
+// themselves; they must be printf's, rounded from the float's exact value
+// (ties to even), for every size of value and number of decimals.
+TEST(TexField, RoundsExactlyAsPrintfDoes) {
+    std::vector<float> values = {0.0f, -0.0f, 0.125f, -0.125f, 0.375f, 2.5f, -2.5f, 0.5f, -0.5f, 1.0e-3f, -1.0e-3f,
+                                 0.005f, 0.015f, 0.045f, 9.995f, 0.995f, 1.0e-40f, -1.0e-45f, 1.0e10f, 3.0e9f,
+                                 16777216.0f, 1.0e18f, -4.0e19f, 3.4e38f, 2.0e-20f};
+    for (int k = -3000; k <= 3000; ++k) values.push_back(static_cast<float>(k) / 100.0f);
+    for (int k = -400; k <= 400; ++k) values.push_back(static_cast<float>(k) / 64.0f);  // exact halves and quarters
+    std::uint32_t seed = 12345;
+    for (int k = 0; k < 4000; ++k) {
+        seed = seed * 1664525U + 1013904223U;
+        const auto v = std::bit_cast<float>(seed);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    for (int k = 0; k < 4000; ++k) {  // significands of all sizes at exponents near the fields' values
+        seed = seed * 1664525U + 1013904223U;
+        values.push_back(std::ldexp(static_cast<float>(seed >> 8), -static_cast<int>(seed % 40U)));
+    }
+    char ref[512];
+    for (float v : values) {
+        for (int d = 0; d <= 13; ++d) {
+            std::snprintf(ref, sizeof ref, "%.*f", d, static_cast<double>(v));
+            std::string want = ref;
+            if (d == 0) want += '.';
+            ASSERT_EQ(fmtTexFixed(v, 0, d), want) << v << " with " << d << " decimals";
+        }
+    }
+}
+
+TEST(TexField, ARepeatedValueGivesTheSameText) {
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(fmtTexFixed(0.0f, -1, 0), "0.");
+        EXPECT_EQ(fmtTexFixed(0.0f, 0, 0), "0.");
+        EXPECT_EQ(fmtTexFixed(0.0f, 3, 1), "0.0");
+        EXPECT_EQ(fmtTexFixed(-0.0f, 3, 1), "-.0");
+        EXPECT_EQ(fmtTexFixed(3.9f, 4, 2), "3.90");
+        EXPECT_EQ(fmtTexFixed(3.9f, 5, 2), " 3.90");
+        EXPECT_EQ(fmtTexFixed(3.9f, 5, 1), "  3.9");
+        EXPECT_EQ(fmtTexFixed(123456.0f, 30, 1), std::string(22, ' ') + "123456.0");
+    }
+}
+
+TEST(ExpField, WritesWhatPrintfWrites) {
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 9.9999995f, 99999.5f, 1.25e-3f, 3.4e38f, 1.0e-45f,
+                                 1.17549435e-38f, -2.5e17f, 12.345678f, 0.125f, 1234.5f};
+    std::uint32_t seed = 777;
+    for (int k = 0; k < 3000; ++k) {
+        seed = seed * 1664525U + 1013904223U;
+        const auto v = std::bit_cast<float>(seed);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    char ref[128];
+    for (float v : values) {
+        for (int d = 0; d <= 9; ++d) {
+            std::snprintf(ref, sizeof ref, "%.*E", d, static_cast<double>(v));
+            const std::string want = std::string(24 - std::string(ref).size(), ' ') + ref;
+            ASSERT_EQ(fmtExp(v, 24, d), want) << v << " with " << d << " decimals";
+        }
+    }
+}
+
 TEST(ExpField, OneDigitBeforeThePoint) {
     EXPECT_EQ(fmtExp(12.345678f, 12, 5), " 1.23457E+01");
     EXPECT_EQ(fmtExp(0.5f, 12, 3), "   5.000E-01");
@@ -76,6 +145,24 @@ TEST(Conversions, NearestRoundsHalvesAwayFromZero) {
     EXPECT_EQ(nearestInt(2.4999f), 2);
     EXPECT_EQ(truncInt(-2.9f), -2);
     EXPECT_EQ(truncInt(2.9f), 2);
+}
+
+TEST(Conversions, NearestIsLroundfForEveryKindOfFloat) {
+    std::vector<float> values = {0.0f, -0.0f, 0.5f, -0.5f, 0.49999997f, -0.49999997f, 1.0e-45f, -1.0e-45f, 1.0e-30f,
+                                 8388607.5f, -8388607.5f, 8388608.0f, 2147483520.0f, -2147483648.0f};
+    for (int k = -5000; k <= 5000; ++k) {
+        const float half = static_cast<float>(k) + 0.5f;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0f));
+        values.push_back(std::nextafter(half, 2.0f * half));
+    }
+    std::uint32_t seed = 4242;
+    for (int k = 0; k < 20000; ++k) {
+        seed = seed * 1664525U + 1013904223U;
+        const auto v = std::bit_cast<float>(seed);
+        if (std::isfinite(v) && v >= -2147483648.0f && v < 2147483648.0f) values.push_back(v);
+    }
+    for (float v : values) ASSERT_EQ(nearestInt(v), std::lroundf(v)) << v;
 }
 
 TEST(Conversions, OutOfRangeEndsTheRun) {

@@ -1,7 +1,17 @@
 // In-memory scratch files: records, rewinding, free-format reads, stepping back.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "common/scratch_file.hpp"
+#include "common/text.hpp"
 #include "support/harness.hpp"
 
 namespace zvk {
@@ -27,15 +37,17 @@ TEST(ScratchFile, ReadingInPlaceStepsThroughTheRecords) {
     f.write("song");
     f.write("4");
     f.rewind();
-    const std::string* first = f.readInPlace();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(*first, "song");
+    std::string_view first;
+    ASSERT_TRUE(f.readInPlace(first));
+    EXPECT_EQ(first, "song");
     std::string rec;
     ASSERT_TRUE(f.readRecord(rec));
     EXPECT_EQ(rec, "4");
-    EXPECT_EQ(f.readInPlace(), nullptr);
+    std::string_view last;
+    EXPECT_FALSE(f.readInPlace(last));
     f.backspace();
-    ASSERT_NE(f.readInPlace(), nullptr);
+    ASSERT_TRUE(f.readInPlace(last));
+    EXPECT_EQ(last, "4");
     EXPECT_TRUE(f.atEnd());
 }
 
@@ -70,6 +82,63 @@ TEST(ScratchFile, WritingAfterSteppingBackReplacesTheRecord) {
     f.close();
     EXPECT_FALSE(f.isOpen());
     EXPECT_TRUE(f.records().empty());
+}
+
+TEST(ScratchFile, RecordsOfEveryLengthKeepTheirTextThroughRewrites) {
+    ScratchFile f;
+    f.open();
+    std::vector<std::string> want;
+    for (int k = 0; k < 3000; ++k) want.push_back(std::string(static_cast<std::size_t>(k % 130), chax('a' + k % 26)));
+    want[1500] = std::string(40000, 'L');  // longer than any usual record
+    want[1501] = "";
+    want[1502] = std::string(4096, 'x');
+    want[1503] = std::string(4097, 'y');
+    want[1504] = "z";
+    want[7] = "";
+    for (const std::string& w : want) f.write(w);
+    f.rewrite(10, "shorter");
+    want[10] = "shorter";
+    f.rewrite(11, std::string(300, 'W'));  // longer than the record it replaces
+    want[11] = std::string(300, 'W');
+    f.rewrite(12, f.record(11));  // a record copied from the file itself
+    want[12] = want[11];
+    f.rewrite(3000, "past the end");
+    ASSERT_EQ(f.size(), want.size());
+    EXPECT_EQ(f.records(), want);
+    f.rewind();
+    for (const std::string& w : want) {
+        std::string_view r;
+        ASSERT_TRUE(f.readInPlace(r));
+        ASSERT_EQ(r, w);
+    }
+    f.open();
+    EXPECT_EQ(f.size(), 0u);
+}
+
+// A free-format real reads as strtof reads it, whatever form the writer gave it.
+TEST(ScratchFile, FreeFormatRealsReadAsStrtofReadsThem) {
+    test::Harness h;
+    std::vector<std::string> texts = {"0",       "-0",         "0.0",         "-0.00000",     "1.23457E+01", "5.000E-01",
+                                      "1e-46",   "-1e-46",     "1.4e-45",     "1.17549e-38",  "3.40282e38",  "3.4028236e38",
+                                      "1e39",    "-1e39",      "inf",         "-Infinity",    "0.1",         "16777217",
+                                      "+2.5",    "2.",         ".5",          "0x1p-3",       "1.000000059604644775390625"};
+    std::uint32_t seed = 99;
+    char buf[64];
+    for (int k = 0; k < 3000; ++k) {
+        seed = seed * 1664525U + 1013904223U;
+        const auto v = std::bit_cast<float>(seed);
+        if (!std::isfinite(v)) continue;
+        std::snprintf(buf, sizeof buf, "%.*E", static_cast<int>(seed % 10U), static_cast<double>(v));
+        texts.emplace_back(buf);
+        std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(seed % 7U), static_cast<double>(v) * 1e-30);
+        texts.emplace_back(buf);
+    }
+    for (const std::string& t : texts) {
+        char* end = nullptr;
+        const float want = std::strtof(t.c_str(), &end);
+        ASSERT_EQ(*end, '\0') << t;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(freeReal(t)), std::bit_cast<std::uint32_t>(want)) << t;
+    }
 }
 
 TEST(ScratchFile, AValueThatIsNoNumberEndsTheRun) {

@@ -53,6 +53,54 @@ TEST_F(TexBodyTest, OpeningTheBodyAnewDropsItsMarks) {
     EXPECT_EQ(bodyMarksAt(0), nullptr);
 }
 
+TEST_F(TexBodyTest, MarksAreFoundInAnyOrderOfLookingUp) {
+    for (int i = 0; i < 60; ++i) {
+        if (i % 3 == 0) {
+            texWriteMarked("\\qu c\\ask     %", {6}, false);
+        } else {
+            texWrite("\\qu c%");
+        }
+    }
+    std::vector<std::size_t> order;
+    for (std::size_t i = 60; i-- > 0;) order.push_back(i);
+    for (std::size_t i = 0; i < 60; ++i) order.push_back((i * 37) % 60);
+    for (std::size_t i = 0; i < 61; ++i) order.push_back(i);
+    for (std::size_t i : order) {
+        const BodyLineMarks* m = bodyMarksAt(i);
+        if (i % 3 == 0 && i < 60) {
+            ASSERT_NE(m, nullptr) << i;
+            EXPECT_EQ(m->askcols, (Cols{6})) << i;
+        } else {
+            EXPECT_EQ(m, nullptr) << i;
+        }
+    }
+}
+
+TEST_F(TexBodyTest, TheNextMarkedRecordIsFoundFromAnyPlace) {
+    for (int i = 0; i < 20; ++i) {
+        if (i % 4 == 1) {
+            texWriteMarked("\\ask     %", {1}, false);
+        } else {
+            texWrite("\\qu c%");
+        }
+    }
+    for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{6}, std::size_t{17},
+                          std::size_t{18}, std::size_t{25}, std::size_t{3}, std::size_t{0}}) {
+        const std::size_t want = i <= 17 ? (i + 2) / 4 * 4 + 1 : 20;
+        EXPECT_EQ(nextMarkedRecord(i), want) << i;
+    }
+    bodyFile.rewind();
+    texWrite("\\qu d%");  // the records after the first are dropped
+    EXPECT_EQ(nextMarkedRecord(0), 1u);
+}
+
+TEST_F(TexBodyTest, ClosingTheBodyDropsItsMarks) {
+    texWriteMarked("\\ask     %", {1}, false);
+    bodyFile.close();
+    texWrite("\\ask     %");  // the same text where the marked record stood
+    EXPECT_EQ(bodyMarksAt(0), nullptr);
+}
+
 TEST_F(TexBodyTest, AReplacedRecordLosesTheMarksOfTheOldOne) {
     texWriteMarked("\\qu c\\ask     %", {6}, false);
     bodyFile.backspace();

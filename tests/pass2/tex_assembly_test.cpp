@@ -187,6 +187,21 @@ TEST_F(AssemblyTest, TheFileIsLaidOutFromEveryScratchFileAndThePlaceholdersTakeT
     EXPECT_FALSE(literalTexFile.isOpen());
 }
 
+TEST_F(AssemblyTest, LinesOfAnyLengthReachTheFileWholeAndInOrder) {
+    writePreamble();
+    Lines body;
+    for (int i = 0; i < 400; ++i) body.push_back("\\qu c" + std::string(static_cast<std::size_t>(i * 37 % 90), 'd') + "%");
+    body[100] = std::string(9000, 'a') + "%";
+    body[101] = "";
+    body[102] = std::string(20000, 'b');
+    body[300] = std::string(8190, 'c');
+    for (const auto& l : body) texWrite(l + "   ");
+    ASSERT_EQ(assemble(), -1) << h.console();
+    const Lines expected = kBannerOut + kInputs +
+                           Lines{"\\readmod{song}", "\\startmuflex\\startpiece\\addspace\\afterruleskip%"} + body;
+    EXPECT_EQ(texFile(), expected);
+}
+
 TEST_F(AssemblyTest, WithoutFiguresHeaderTexOrExtraInputsTheBodyIsCopiedAsItStands) {
     headerTexFile.open();
     headerTexFile.write("\\def\\unused{}");  // only a header "---" block is copied
