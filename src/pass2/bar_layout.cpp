@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <span>
 
 #include "common/console.hpp"
 #include "common/format.hpp"
@@ -188,13 +189,36 @@ void buildList(const VoiceOrder& order, float tbaroff) {
 
 std::int32_t& noteWord(NoteWords<"marknote">& words, int j) { return words(all.ivxpos(j), all.ippos(j)); }
 
-float squeezeAt(int i, float tint) {
-    return getsquez(i, comntot.nbarlist, tint, all.durpos, all.tpos);
-}
+// The bar list's starts or durations, entries 1 to n, read without a check
+// per entry: the whole run was checked once when it was taken.
+class ListRun {
+public:
+    ListRun(const Table<float, 1, kNotesPerVoice, "tpos">& t, int n) : cells_(t.run(1, n)) {}
+    ListRun(const Table<float, 1, kNotesPerVoice, "durpos">& t, int n) : cells_(t.run(1, n)) {}
+    float operator()(int i) const { return cells_[static_cast<std::size_t>(i - 1)]; }
+    bool holds(int i) const { return i >= 1 && static_cast<std::size_t>(i) <= cells_.size(); }
+
+private:
+    std::span<const float> cells_;
+};
+
+// The squeeze of the interval of length tint from entry i of the bar list.
+struct ListSqueeze {
+    int nlist;
+    ListRun durs;
+    ListRun starts;
+
+    explicit ListSqueeze(int n) : nlist(n), durs(all.durpos, n), starts(all.tpos, n) {}
+    float operator()(int i, float tint) const {
+        if (!starts.holds(i)) return getsquez(i, nlist, tint, all.durpos, all.tpos);
+        return getsquez(i, nlist, tint, durs, starts);
+    }
+};
 
 void buildSegments(BarArrays& bar) {
     const float tol = comtol.comptol;
     const int nlist = comntot.nbarlist;
+    const ListSqueeze squeezeAt(nlist);
     int l = 1;
     int i = 1;
     bar.ndxsegbeg(1) = 1;
