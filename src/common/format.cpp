@@ -16,11 +16,6 @@ namespace zvk {
 
 namespace {
 
-std::string rightAlign(const std::string& text, int w) {
-    if (static_cast<int>(text.size()) > w) return std::string(w > 0 ? w : 0, '*');
-    return std::string(w - text.size(), ' ') + text;
-}
-
 [[noreturn]] void conversionOutOfRange(const char* what) {
     printl(std::string("Value out of range for ") + what);
     stop1();
@@ -192,19 +187,37 @@ std::string fmtTexFixed(float value, int w, int d) {
 }
 
 std::string fmtExp(float value, int w, int d) {
-    if (!std::isfinite(value)) return std::string(w > 0 ? w : 0, '*');
+    std::string text;
+    appendExp(text, value, w, d);
+    return text;
+}
+
+void appendExp(std::string& out, float value, int w, int d) {
+    const std::size_t width = w > 0 ? static_cast<std::size_t>(w) : 0;
+    if (!std::isfinite(value)) {
+        out.append(width, '*');
+        return;
+    }
+    char buf[96];
+    std::string_view text;
     if (d < 0 || d > 60) {
         char big[64];
         std::snprintf(big, sizeof big, "%.*E", d, static_cast<double>(value));
-        return rightAlign(big, w);
+        text = big;
+        text.copy(buf, text.size());
+        text = std::string_view(buf, text.size());
+    } else {
+        // std::to_chars with a precision writes what printf's "%.*e" writes.
+        char* end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::scientific, d).ptr;
+        text = std::string_view(buf, static_cast<std::size_t>(end - buf));
+        if (const std::size_t e = text.find('e'); e != std::string_view::npos) buf[e] = 'E';
     }
-    // std::to_chars with a precision writes what printf's "%.*e" writes.
-    char buf[96];
-    char* end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::scientific, d).ptr;
-    std::string_view text(buf, static_cast<std::size_t>(end - buf));
-    buf[text.find('e')] = 'E';
-    if (static_cast<int>(text.size()) > w) return std::string(w > 0 ? w : 0, '*');
-    return padLeft(text, w);
+    if (text.size() > width || static_cast<int>(text.size()) > w) {
+        out.append(width, '*');
+        return;
+    }
+    out.append(width - text.size(), ' ');
+    out.append(text);
 }
 
 std::string fmtFree(float value) {

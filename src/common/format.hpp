@@ -24,6 +24,8 @@ std::string fmtTexFixed(float value, int w, int d);
 // Real in exponent form with one digit before the point and d decimals
 // ("1.23457E+01"), right-aligned in w columns; w stars when it does not fit.
 std::string fmtExp(float value, int w, int d);
+// Appends what fmtExp gives to the end of `out`.
+void appendExp(std::string& out, float value, int w, int d);
 
 // A float in the shortest free-format text that reads back as the same float.
 std::string fmtFree(float value);

@@ -1,6 +1,8 @@
 // Writing the first pass's layout into the hand-over scratch files for the second pass.
 #include "pass1/handover_writer.hpp"
 
+#include <string>
+
 #include "common/format.hpp"
 #include "common/records/constant_tables.hpp"
 #include "common/records/pass1_state.hpp"
@@ -36,9 +38,13 @@ void writeRecsysbar(int ibarfirst) {
 
 void writeRecsystem(float ptperel1, int nbarpsys, float elsys, float wfixsys, float sysindent1,
                     float flatexp, float flatscal) {
-    handoverFile.write(fmtExp(ptperel1, 12, 5));
-    handoverFile.write(fmtInt(nbarpsys, 5) + fmtExp(elsys, 12, 3) + fmtExp(wfixsys, 12, 3) +
-                       fmtExp(sysindent1, 12, 3) + fmtExp(flatexp, 12, 3) + fmtExp(flatscal, 12, 3));
+    std::string record;  // both records, the second after the first
+    record.reserve(12 + 5 + 5 * 12);
+    appendExp(record, ptperel1, 12, 5);
+    handoverFile.write(record);
+    record = fmtInt(nbarpsys, 5);
+    for (const float value : {elsys, wfixsys, sysindent1, flatexp, flatscal}) appendExp(record, value, 12, 3);
+    handoverFile.write(record);
 }
 
 void finishHandover(int lfigon1) {

@@ -124,6 +124,16 @@ TEST(ExpField, OneDigitBeforeThePoint) {
     EXPECT_EQ(fmtExp(-1234.5f, 11, 5), "***********");
 }
 
+TEST(ExpField, AppendedAfterTextAlreadyThere) {
+    std::string out = "   12";
+    appendExp(out, 12.345678f, 12, 5);
+    EXPECT_EQ(out, "   12 1.23457E+01");
+    appendExp(out, 0.5f, 12, 3);
+    EXPECT_EQ(out, "   12 1.23457E+01   5.000E-01");
+    appendExp(out, -1234.5f, 11, 5);
+    EXPECT_EQ(out, "   12 1.23457E+01   5.000E-01***********");
+}
+
 TEST(IntField, RightAlignedOrStars) {
     EXPECT_EQ(fmtInt(0, 6), "     0");
     EXPECT_EQ(fmtInt(-42, 4), " -42");
