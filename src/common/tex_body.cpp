@@ -135,8 +135,14 @@ void writeRecord(std::string_view line, const std::vector<int>& askcols, bool ha
     const std::size_t index = bodyFile.position();
     Combodymk& c = marks();
     keepDroppedTexts(c, index);
+    const bool replacesMarked = !c.lines.empty() && index <= c.lines.back().index;
+    // Most records carry no marks and take the place of no marked one.
+    if (!replacesMarked && askcols.empty() && !hardsp) {
+        bodyFile.write(line);
+        return;
+    }
     BodyLineMarks m;
-    if (!c.lines.empty() && index <= c.lines.back().index) m = followRewrite(c, index, line);
+    if (replacesMarked) m = followRewrite(c, index, line);
     for (int col : askcols) {
         if (holdsAsk(line, col)) m.askcols.push_back(col);
     }

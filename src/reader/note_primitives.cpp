@@ -102,14 +102,26 @@ namespace {
 [[gnu::noinline]] void octavePitch(std::string& pitchq, int& lenpitch, char letter, int octave) {
     const int diff = octave - comoct.ioctave;
     const char mark = diff > 0 ? chax(39) : chax(96);
-    pitchq.clear();
-    pitchq += '{';
-    pitchq.append(static_cast<std::size_t>(std::abs(diff)), mark);
-    pitchq += letter;
-    pitchq += '}';
+    const auto nmarks = static_cast<std::size_t>(std::abs(diff));
+    const std::size_t len = nmarks + 3;
     comoct.ioctave = octave;
-    lenpitch = static_cast<int>(pitchq.size());
-    if (pitchq.size() < kPitchColumns) pitchq.resize(kPitchColumns, ' ');  // blank-padded to at least eight characters
+    lenpitch = static_cast<int>(len);
+    // The text is blank-padded to at least eight characters; the usual one,
+    // of a few marks, is built on the stack and stored in one piece.
+    char text[kPitchColumns];
+    char* out = text;
+    if (len > kPitchColumns) {
+        pitchq.assign(len, ' ');
+        out = pitchq.data();
+    }
+    std::memset(out, ' ', kPitchColumns);
+    out[0] = '{';
+    for (std::size_t k = 1; k <= nmarks; ++k) out[k] = mark;
+    out[nmarks + 1] = letter;
+    out[nmarks + 2] = '}';
+    if (out != text) return;
+    pitchq.resize(kPitchColumns);
+    std::memcpy(pitchq.data(), text, sizeof text);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Note primitives: durations, pitch levels, clefs, pitch letters, TeX arguments, stem and slur directions.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "common/records/constant_tables.hpp"
@@ -38,11 +39,18 @@ inline int ifnodur(int ndurcode, char dotq) {
 }
 
 // Pitch level of a note letter a..g in octave ioctnote, transposition included.
+// The step from c of every character code: (code - 92) taken modulo 7 into 0..6.
+inline constexpr std::array<unsigned char, 256> kLetterSteps = [] {
+    std::array<unsigned char, 256> steps{};
+    for (int code = 0; code < 256; ++code) {
+        int step = (code - 92) % 7;
+        if (step < 0) step += 7;
+        steps[static_cast<std::size_t>(code)] = static_cast<unsigned char>(step);
+    }
+    return steps;
+}();
 inline int ifnolev(char noteq, int ioctnote) {
-    const int code = static_cast<unsigned char>(noteq);
-    // The letter's step from c: (code - 92) taken modulo 7 into 0..6.
-    int step = (code - 92) % 7;
-    if (step < 0) step += 7;
+    const int step = kLetterSteps[static_cast<unsigned char>(noteq)];
     return 7 * ioctnote + step + comtrans.itransp + 1;
 }
 
