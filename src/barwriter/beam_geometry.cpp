@@ -34,11 +34,17 @@ float medianSlope(int n) {
     const int ivx = commvl.ivx;
     static std::vector<float> slopes;  // reused from beam to beam
     slopes.clear();
+    // The notes' levels and offsets, looked up once for all the pairs.
+    int level[kBeamNotes + 1];
+    float x[kBeamNotes + 1];
+    for (int i = 1; i <= n; ++i) {
+        level[i] = all.levnote(ivx, comipb.ipbeam(i));
+        x[i] = comxtup.xbmnote(i);
+    }
     for (int i = 1; i <= n - 1; ++i) {
         for (int j = i + 1; j <= n; ++j) {
-            const float dl = static_cast<float>(all.levnote(ivx, comipb.ipbeam(j)) -
-                                                all.levnote(ivx, comipb.ipbeam(i)));
-            const float s = dl / (comxtup.xbmnote(j) - comxtup.xbmnote(i));
+            const float dl = static_cast<float>(level[j] - level[i]);
+            const float s = dl / (x[j] - x[i]);
             const int times = std::fabs(s) < kFlatSlope ? 3 : 1;
             for (int t = 0; t < times; ++t) slopes.push_back(s);
         }
