@@ -62,7 +62,7 @@ void add(const std::string& piece) {
 
 void addMacro(std::string_view name) { zvk::addMacro(all.bslash, name, barcall.texlineq, barcall.lentexln); }
 
-void addText(const std::string& text, int len) { addstr(text, len, barcall.texlineq, barcall.lentexln); }
+inline void addText(const std::string& text, int len) { addstr(text, len, barcall.texlineq, barcall.lentexln); }
 
 std::string bs(const char* name) { return std::string(1, all.bslash) + name; }
 
