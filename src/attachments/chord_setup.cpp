@@ -28,24 +28,23 @@ bool belongsTo(int k, int ivx, int inote) {
 void setChordFlag(int k, BitField f) { setFlag(comtrill.icrdword(k), f); }
 
 // The level table of the chord being set up. It is kept from chord to chord:
-// only the levels one chord marks, from `lo` to `hi`, are cleared for the next.
+// only the levels one chord marks are cleared for the next.
 struct ChordLevels {
     LevelTable lev;
-    int lo = 1;  // the marked range, empty when lo > hi
-    int hi = 0;
+    Table<int, 1, kChordAccidentals, "chord levels marked"> marked;  // the main note and the chord notes
+    int nmarked = 0;
 
     // Clears the levels the last chord marked.
     LevelTable& fresh() {
-        for (int i = lo; i <= hi; ++i) lev(i) = 0;
-        lo = 1;
-        hi = 0;
+        for (int i = 1; i <= nmarked; ++i) lev(marked(i)) = 0;
+        nmarked = 0;
         return lev;
     }
 
     void mark(int level, int value) {
         lev(level) = value;
-        lo = std::min(lo, level);
-        hi = std::max(hi, level);
+        marked(nmarked + 1) = level;
+        ++nmarked;
     }
 };
 
