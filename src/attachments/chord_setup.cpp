@@ -27,6 +27,27 @@ bool belongsTo(int k, int ivx, int inote) {
 
 void setChordFlag(int k, BitField f) { setFlag(comtrill.icrdword(k), f); }
 
+// The level table of the chord being set up. It is kept from chord to chord:
+// only the levels one chord marks are cleared for the next.
+struct ChordLevels {
+    LevelTable lev;
+    Table<int, 1, kChordAccidentals, "chord levels marked"> marked;  // the main note and the chord notes
+    int nmarked = 0;
+
+    // Clears the levels the last chord marked.
+    LevelTable& fresh() {
+        for (int i = 1; i <= nmarked; ++i) lev(marked(i)) = 0;
+        nmarked = 0;
+        return lev;
+    }
+
+    void mark(int level, int value) {
+        lev(level) = value;
+        marked(nmarked + 1) = level;
+        ++nmarked;
+    }
+};
+
 // Heads of seconds with the stem up: of each pair from the bottom the upper
 // head moves right.
 void secondsStemUp(const LevelTable& lev, int j, std::int32_t& iaccflg) {
@@ -78,7 +99,8 @@ void precrd(int ivx, int inote, char stemchq, bool isstoresh, int& iaccroom) {
     const int levnote = all.levnote(ivx, inote);
 
     // 1. The chord's first note.
-    LevelTable lev;
+    static ChordLevels levels;
+    const LevelTable& lev = levels.fresh();
     int first = 0;
     for (int k = 1; k <= comtrill.ncrdnote; ++k) {
         if (belongsTo(k, ivx, inote)) {
@@ -94,13 +116,14 @@ void precrd(int ivx, int inote, char stemchq, bool isstoresh, int& iaccroom) {
     comtrill.icrdfirst = first;
 
     // 2. The main note. Accidentals without a shape are neither placed nor ranked.
-    ChordAccidentals acc;
+    static ChordAccidentals acc;  // reused from chord to chord: every rank read is set below
+    acc.nacc = 0;
     acc.ivx = ivx;
     acc.inote = inote;
     acc.levnote = levnote;
     comtrill.levcrdmin = levnote;
     comtrill.levcrdmax = levnote;
-    lev(levnote) = -1;
+    levels.mark(levnote, -1);
     int levacchi = -100;
     int levacclo = 1000;
     if (accidentalWritten(getField(iaccflg, field::iaccnt))) {
@@ -116,7 +139,7 @@ void precrd(int ivx, int inote, char stemchq, bool isstoresh, int& iaccroom) {
     for (int k = first;; ++k) {
         const std::int32_t w = comtrill.icrdword(k);
         const int levk = getField(w, field::crdlev);
-        lev(levk) = k;
+        levels.mark(levk, k);
         if (levk < comtrill.levcrdmin) comtrill.levcrdmin = levk;
         if (levk > comtrill.levcrdmax) comtrill.levcrdmax = levk;
         if (flagOn(w, field::crdhasac) && accidentalWritten(getField(w, field::crdaccode))) {
@@ -131,6 +154,8 @@ void precrd(int ivx, int inote, char stemchq, bool isstoresh, int& iaccroom) {
                         acc.rank(e) += 1;
                 }
                 acc.rank(k) = rank;
+            } else {
+                acc.rank(k) = 0;  // unranked
             }
             acc.nacc += 1;
             acc.list(acc.nacc) = k;

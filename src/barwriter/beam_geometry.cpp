@@ -34,11 +34,17 @@ float medianSlope(int n) {
     const int ivx = commvl.ivx;
     static std::vector<float> slopes;  // reused from beam to beam
     slopes.clear();
+    // The notes' levels and offsets, looked up once for all the pairs.
+    int level[kBeamNotes + 1];
+    float x[kBeamNotes + 1];
+    for (int i = 1; i <= n; ++i) {
+        level[i] = all.levnote(ivx, comipb.ipbeam(i));
+        x[i] = comxtup.xbmnote(i);
+    }
     for (int i = 1; i <= n - 1; ++i) {
         for (int j = i + 1; j <= n; ++j) {
-            const float dl = static_cast<float>(all.levnote(ivx, comipb.ipbeam(j)) -
-                                                all.levnote(ivx, comipb.ipbeam(i)));
-            const float s = dl / (comxtup.xbmnote(j) - comxtup.xbmnote(i));
+            const float dl = static_cast<float>(level[j] - level[i]);
+            const float s = dl / (x[j] - x[i]);
             const int times = std::fabs(s) < kFlatSlope ? 3 : 1;
             for (int t = 0; t < times; ++t) slopes.push_back(s);
         }
@@ -83,18 +89,19 @@ void setupb() {
     int ndoubled = 0;
     int xtfirst = 0;  // first note of the open xtuplet, 0 when none is open
     for (int ip = ipfirst; ip <= iplast; ++ip) {
+        const std::int32_t acc = all.iaccflg(ivx, ip);
         if (!isRest(ivx, ip)) {
             const int n = ++comipb.nbmnotes;
             comipb.ipbeam(n) = ip;
             comxtup.xbmnote(n) = all.xnotesk(ivx, ip) - x0;
             comipb.bmxsum += comxtup.xbmnote(n);
             comipb.bmlevsum += static_cast<float>(all.levnote(ivx, ip));
-            if (flagOn(all.iaccflg(ivx, ip), field::lbmcontn)) {
+            if (flagOn(acc, field::lbmcontn)) {
                 const int j = ++comxtup.nbmanch(ivx);
                 comxtup.levanch(ivx, j) = n;
             }
         }
-        const bool doubled = flagOn(all.iaccflg(ivx, ip), field::ltupdbl);
+        const bool doubled = flagOn(acc, field::ltupdbl);
         if (doubled) ++ndoubled;
         const int len = all.lennote(ivx, ip);
         if (xtfirst == 0 && len == 0) {
@@ -151,15 +158,14 @@ void setupb() {
         return bmstemx * static_cast<float>(getField(all.mbeamst(ivx, ip), field::mult8) - 9);
     };
     const float e1 = extra(ipb1);
-    static std::vector<float> stems;  // reused from beam to beam
-    stems.assign(static_cast<std::size_t>(n) + 1, 0.0f);
+    float stems[kBeamNotes + 1];  // entries 1 to n
     float smallest = 100.0f;
     for (int i = 1; i <= n; ++i) {
         const int ip = comipb.ipbeam(i);
         const float tip = static_cast<float>(lev) + uf * (all.stemdef + e1) + rise() * comxtup.xbmnote(i) -
                           uf * extra(ip);
         const float s = tip - static_cast<float>(all.levnote(ivx, ip));
-        stems[static_cast<std::size_t>(i)] = s;
+        stems[i] = s;
         smallest = std::min(smallest, uf * s);
     }
 
@@ -168,12 +174,12 @@ void setupb() {
         const int moved = nearestInt(static_cast<float>(lev) + uf * (all.stemmin - smallest), "a beam's start level");
         const float e = static_cast<float>(moved - lev);
         lev = moved;
-        for (int i = 1; i <= n; ++i) stems[static_cast<std::size_t>(i)] += e;
+        for (int i = 1; i <= n; ++i) stems[i] += e;
     }
     float sumsq = 0.0f;
-    for (int i = 1; i <= n; ++i) sumsq += stems[static_cast<std::size_t>(i)] * stems[static_cast<std::size_t>(i)];
+    for (int i = 1; i <= n; ++i) sumsq += stems[i] * stems[i];
     const float s1 = stems[1];
-    const float sn = stems[static_cast<std::size_t>(n)];
+    const float sn = stems[n];
 
     // 8. Least-squares fallback when the stems are too uneven.
     if (comxtup.lxtupon(ivx) == 0 && !horiz) {

@@ -62,7 +62,7 @@ void add(const std::string& piece) {
 
 void addMacro(std::string_view name) { zvk::addMacro(all.bslash, name, barcall.texlineq, barcall.lentexln); }
 
-void addText(const std::string& text, int len) { addstr(text, len, barcall.texlineq, barcall.lentexln); }
+inline void addText(const std::string& text, int len) { addstr(text, len, barcall.texlineq, barcall.lentexln); }
 
 std::string bs(const char* name) { return std::string(1, all.bslash) + name; }
 
@@ -78,9 +78,10 @@ int figureLine(int ivx) {
 
 // Whether the rest is written as a centred full-bar rest.
 bool centredRest(int ivx, int ip) {
+    const std::int32_t rest = all.irestflg(ivx, ip);
+    if (!flagOn(rest, field::lrest) || all.lennote(ivx, ip) != all.lbarcur) return false;
     const bool pickupBar = all.lfirstbk != 0 && all.lpickup > 0 && all.ibarblk == 1;
-    return flagOn(all.irestflg(ivx, ip), field::lrest) && all.lennote(ivx, ip) == all.lbarcur && !pickupBar &&
-           !flagOn(all.irestflg(ivx, ip), field::lnocentr) && !flagOn(all.marknote(ivx, ip), field::lblank);
+    return !pickupBar && !flagOn(rest, field::lnocentr) && !flagOn(all.marknote(ivx, ip), field::lblank);
 }
 
 std::string slurNumber(int slot) {
@@ -406,7 +407,6 @@ void writeNote() {
         addText(cbq, lcb);
     }
     // 16. Ornaments.
-    const bool isCentred = centredRest(ivx, ip);
     if ((getField(orn, kOrnKinds) & ~(1 << kOrnSegno.shift)) != 0) {
         const int d = all.lennote(ivx, ip);
         bool write = true;
@@ -421,7 +421,7 @@ void writeNote() {
             }
         }
         if (write && comnsp.lrestfer(ivx)) write = false;
-        if (write && isCentred && (flagOn(orn, kOrnFermata1) || flagOn(orn, kOrnFermata2))) {
+        if (write && (flagOn(orn, kOrnFermata1) || flagOn(orn, kOrnFermata2)) && centredRest(ivx, ip)) {
             comnsp.lrestfer(ivx) = true;
             write = false;
         }
@@ -485,7 +485,7 @@ void writeNote() {
                (all.ipbmlst(ivx, cur) != ip && !flagOn(all.iaccflg(ivx, ip), field::lbmcontm))) {
         if (nbeam > 0 && all.lbmopen(ivx) != 0) {
             beamid(notexq, lnote);
-        } else if (isCentred) {
+        } else if (centredRest(ivx, ip)) {
             bar.isbarrest(ivx) = 1;
             barcall.centredrest = true;
             notex(barcall.restq(ivx), barcall.lenrest(ivx));

@@ -125,7 +125,7 @@ void raiseFigureDrop(int ip, int level, int levmid, char stem, int d) {
 
 // Appends the macro, the stem side (when the note has a stem), the dot text and the pitch.
 // The short pieces are gathered on the stack and appended at once.
-void appendNoteMacro(std::string& text, const char* name, char stem, bool stemmed, std::string_view dot,
+inline void appendNoteMacro(std::string& text, const char* name, char stem, bool stemmed, std::string_view dot,
                      std::string_view pitch) {
     // The backslash, a name of at most five letters, the stem side, at most
     // two dots, and room for a pitch with a few octave marks.
