@@ -2,7 +2,7 @@
 #include "attachments/slur_common.hpp"
 
 #include "attachments/ornaments.hpp"
-#include "barwriter/number_text_memo.hpp"
+#include "common/exact_memo.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -62,8 +62,8 @@ void appendPitchText(std::string& out, int level, int levmid) {
 namespace {
 
 const std::string& keptOneDecimalText(float x) {
-    static NumberTextMemo<64> kept;  // shifts and offsets repeat from note to note
-    return kept.text(x, [](float v) { return fmtTexFixed(v, lfmt1(v), 1); });
+    static ExactMemo<std::string, 1, 64> kept;  // shifts and offsets repeat from note to note
+    return kept.get({keyBits(x)}, [x] { return fmtTexFixed(x, lfmt1(x), 1); });
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 
 #include "barwriter/bar_call.hpp"
-#include "barwriter/number_text_memo.hpp"
+#include "common/exact_memo.hpp"
 #include "common/format.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/tex_body.hpp"
@@ -19,10 +19,10 @@ std::string pnotesField(float x) {
 }
 
 void appendPnotes(std::string& out, char bslash, float x) {
-    static NumberTextMemo<256> kept;  // steps repeat from segment to segment
+    static ExactMemo<std::string, 1, 256> kept;  // steps repeat from segment to segment
     out += bslash;
     out += "pnotes{";
-    out += kept.text(x, pnotesField);
+    out += kept.get({keyBits(x)}, [x] { return pnotesField(x); });
     out += '}';
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/console.hpp"
+#include "common/exact_memo.hpp"
 #include "common/stop.hpp"
 
 namespace zvk {
@@ -146,22 +147,7 @@ namespace {
 
 // A TeX field's text by its exact arguments: the writers ask for the same
 // few values again and again.
-struct TexFixedMemo {
-    bool used = false;
-    std::uint32_t bits = 0;
-    int w = 0;
-    int d = 0;
-    std::uint8_t length = 0;
-    char text[19] = {};
-};
-
-constexpr std::size_t kTexFixedMemos = 64;
-
-TexFixedMemo& texFixedMemo(std::uint32_t bits, int w, int d) {
-    static TexFixedMemo memos[kTexFixedMemos];
-    const std::uint32_t key = bits ^ (bits >> 13) ^ (bits >> 23) ^ static_cast<std::uint32_t>(w * 5 + d * 17);
-    return memos[key % kTexFixedMemos];
-}
+ExactMemo<std::string, 3, 64> texFixedMemo;
 
 }  // namespace
 
@@ -170,20 +156,10 @@ std::string fmtTexFixed(float value, int w, int d) {
         consoleLine("Internal error: a number for the TeX file is not finite");
         stop1();
     }
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    TexFixedMemo& memo = texFixedMemo(bits, w, d);
-    if (memo.used && memo.bits == bits && memo.w == w && memo.d == d) return std::string(memo.text, memo.length);
-    FixedBuffer buf;
-    std::string text = padLeft(fixedChars(value, w, d, buf), w);
-    if (text.size() <= sizeof memo.text) {
-        memo.used = true;
-        memo.bits = bits;
-        memo.w = w;
-        memo.d = d;
-        memo.length = static_cast<std::uint8_t>(text.size());
-        text.copy(memo.text, text.size());
-    }
-    return text;
+    return texFixedMemo.get({keyBits(value), static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(d)}, [&] {
+        FixedBuffer buf;
+        return padLeft(fixedChars(value, w, d, buf), w);
+    });
 }
 
 std::string fmtExp(float value, int w, int d) {

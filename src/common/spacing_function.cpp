@@ -1,12 +1,10 @@
 // The elastic spacing function of both passes.
 #include "common/spacing_function.hpp"
 
-#include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "common/console.hpp"
+#include "common/exact_memo.hpp"
 #include "common/records/pass1_layout.hpp"
 #include "common/stop.hpp"
 
@@ -22,19 +20,10 @@ float feonComputed(float tdur) {
 }
 
 // The spaces already worked out: a system has only a few distinct intervals,
-// asked for again and again. An entry is keyed on the exact bits of the
-// interval and of both parameters of the spacing function, so a result is
-// only reused for the very same arguments.
-struct FeonMemoEntry {
-    std::uint32_t tdur = 0;
-    std::uint32_t flatexp = 0;
-    std::uint32_t flatscal = 0;
-    float value = 0.0f;
-    bool used = false;
-};
-
-constexpr int kFeonMemoBits = 6;
-std::array<FeonMemoEntry, std::size_t{1} << kFeonMemoBits> feonMemo;
+// asked for again and again. An entry is keyed on the interval and on both
+// parameters of the spacing function, so a result is only reused for the
+// very same arguments.
+ExactMemo<float, 3, 64> feonMemo;
 
 }  // namespace
 
@@ -43,14 +32,8 @@ float f1eon(float tdur) {
 }
 
 float feon(float tdur) {
-    const auto t = std::bit_cast<std::uint32_t>(tdur);
-    const auto e = std::bit_cast<std::uint32_t>(comeon.flatexp);
-    const auto s = std::bit_cast<std::uint32_t>(comeon.flatscal);
-    const std::uint32_t slot = ((t ^ (e * 0x9E3779B9u)) * 0x9E3779B9u) >> (32 - kFeonMemoBits);
-    FeonMemoEntry& m = feonMemo[slot];
-    if (m.used && m.tdur == t && m.flatexp == e && m.flatscal == s) return m.value;
-    m = FeonMemoEntry{t, e, s, feonComputed(tdur), true};
-    return m.value;
+    return feonMemo.get({keyBits(tdur), keyBits(comeon.flatexp), keyBits(comeon.flatscal)},
+                        [tdur] { return feonComputed(tdur); });
 }
 
 void fnoteWithoutTotal() {
