@@ -68,6 +68,17 @@ std::string bs(const char* name) { return std::string(1, all.bslash) + name; }
 
 bool powerOfTwo(int d) { return d > 0 && (d & (d - 1)) == 0; }
 
+// The bits of the fields in their word, to test several flags at once.
+constexpr std::uint32_t bitsOf(BitField f) { return ((std::uint32_t{1} << f.width) - 1U) << f.shift; }
+template <class... More>
+constexpr std::uint32_t bitsOf(BitField f, More... more) {
+    return bitsOf(f) | bitsOf(more...);
+}
+bool anyOf(std::int32_t word, std::uint32_t bits) { return (static_cast<std::uint32_t>(word) & bits) != 0; }
+
+// The ornament kinds the ornament writer looks at (every kind but the segno).
+constexpr std::uint32_t kWrittenOrnaments = bitsOf(kOrnKinds) & ~bitsOf(kOrnSegno);
+
 // The figure line of the voice (0: none).
 int figureLine(int ivx) {
     if (all.lfigon == 0) return 0;
@@ -263,50 +274,54 @@ void writeNote() {
         }
         ++barcall.kask(ivx);
     }
-    // 5. A figure at the note's time.
-    if (figln != 0 && all.lfigpend(figln) != 0 &&
-        near(static_cast<float>(comfig.itfigtm(figln, barcall.kfig(figln))), tnow)) {
-        putfig(figln, barcall.kfig(figln), 0.0f, all.lfigpend(figln), barcall.texlineq, barcall.lentexln);
-    }
     const std::int32_t mark = all.marknote(ivx, ip);
-    // 6. Clef change inside the bar.
-    if (barcall.clefseg && flagOn(mark, field::lclefch)) {
-        const float sh = barwork.clefshft(iv);
-        const std::string shq = sh > 0.0f ? fmtTexFixed(sh, sh < 9.95f ? 3 : 4, 1) : "";
-        if (sh > 0.0f) add(bs("off{-") + shq + "pt}");
-        std::string clefq;
-        int lclef = 0;
-        int nclef = 0;
-        clefsym(mark, clefq, lclef, nclef);
-        addText(clefq, lclef);
-        if (sh > 0.0f) add(bs("off{") + shq + "pt}");
-    }
-    // 7. Literal TeX.
-    if (flagOn(mark, field::llitex)) {
-        int n = 0;
-        for (int i = 1; i <= comgrace.nlitstr; ++i) {
-            if (comgrace.iplitstr(i) == ip && comgrace.ivxlitstr(i) == ivx) {
-                n = i;
-                break;
+    std::int32_t orn = all.iornflg(ivx, ip);
+    // Figures, clef changes, literal TeX and arpeggios are rare: one test
+    // tells whether any of them may be due.
+    if (figln != 0 || anyOf(mark, bitsOf(field::lclefch, field::llitex)) || anyOf(orn, bitsOf(field::larpegg))) {
+        // 5. A figure at the note's time.
+        if (figln != 0 && all.lfigpend(figln) != 0 &&
+            near(static_cast<float>(comfig.itfigtm(figln, barcall.kfig(figln))), tnow)) {
+            putfig(figln, barcall.kfig(figln), 0.0f, all.lfigpend(figln), barcall.texlineq, barcall.lentexln);
+        }
+        // 6. Clef change inside the bar.
+        if (barcall.clefseg && flagOn(mark, field::lclefch)) {
+            const float sh = barwork.clefshft(iv);
+            const std::string shq = sh > 0.0f ? fmtTexFixed(sh, sh < 9.95f ? 3 : 4, 1) : "";
+            if (sh > 0.0f) add(bs("off{-") + shq + "pt}");
+            std::string clefq;
+            int lclef = 0;
+            int nclef = 0;
+            clefsym(mark, clefq, lclef, nclef);
+            addText(clefq, lclef);
+            if (sh > 0.0f) add(bs("off{") + shq + "pt}");
+        }
+        // 7. Literal TeX.
+        if (flagOn(mark, field::llitex)) {
+            int n = 0;
+            for (int i = 1; i <= comgrace.nlitstr; ++i) {
+                if (comgrace.iplitstr(i) == ip && comgrace.ivxlitstr(i) == ivx) {
+                    n = i;
+                    break;
+                }
+            }
+            if (n == 0) {
+                consoleLine("Problem finding index for literal string");
+                stop1();
+            }
+            const int len = comgrace.lenlit(n);
+            if (len > kLongLiteral) {
+                flushTexLine(barcall.texlineq, barcall.lentexln);
+                texWrite(comgrace.littextq(n).substr(0, static_cast<std::size_t>(len)) + "%");
+                barcall.lentexln = 0;
+            } else {
+                addText(comgrace.littextq(n), len);
             }
         }
-        if (n == 0) {
-            consoleLine("Problem finding index for literal string");
-            stop1();
-        }
-        const int len = comgrace.lenlit(n);
-        if (len > kLongLiteral) {
-            flushTexLine(barcall.texlineq, barcall.lentexln);
-            texWrite(comgrace.littextq(n).substr(0, static_cast<std::size_t>(len)) + "%");
-            barcall.lentexln = 0;
-        } else {
-            addText(comgrace.littextq(n), len);
-        }
+        // 8.
+        if (flagOn(orn, field::larpegg))
+            putarp(tnow, ivx, ip, all.levnote(ivx, ip), ncmid(iv, ip), barcall.texlineq, barcall.lentexln);
     }
-    std::int32_t orn = all.iornflg(ivx, ip);
-    // 8.
-    if (flagOn(orn, field::larpegg))
-        putarp(tnow, ivx, ip, all.levnote(ivx, ip), ncmid(iv, ip), barcall.texlineq, barcall.lentexln);
     // 9. Beam opening.
     const std::int32_t pos = all.iposbm(ivx, ip);
     const std::int32_t acc = all.iaccflg(ivx, ip);
@@ -337,129 +352,136 @@ void writeNote() {
             beamOpened = true;
         }
     }
-    // 10.
     const bool chord = flagOn(pos, field::lchord);
-    if (chord) {
-        int room = 0;
-        precrd(ivx, ip, stemSide(), true, room);
-    }
-    // 11. Slurs and grace groups.
     const bool prevW = ip > 1 && flagOn(all.iposbm(ivx, ip - 1), field::laftgrw);
-    const bool grace = flagOn(mark, field::lgrace) || prevW;
-    const float durpos = all.durpos(j);
-    if (flagOn(mark, field::lslurnt) || grace) {
-        if (flagOn(mark, field::lslurnt)) {
-            if (comslur.fontslur) {
-                doslur(all.levnote(ivx, ip), ip, iv, k, all.lbmopen(ivx) != 0, ncmid(iv, ip), barcall.texlineq,
-                       barcall.lentexln, stemSide(), levslurtop, durpos);
-            } else {
-                dopsslur(all.levnote(ivx, ip), ip, iv, k, all.lbmopen(ivx) != 0, ncmid(iv, ip), barcall.texlineq,
-                         barcall.lentexln, stemSide(), levslurtop, durpos);
-            }
+    // Chords, slurs, grace groups, dynamics, sound, breath marks, ornaments,
+    // accidentals and dots are looked at only when the note's words or the
+    // state call for any of them.
+    if (chord || prevW || anyOf(mark, bitsOf(field::lslurnt, field::lgrace)) ||
+        anyOf(rest, bitsOf(field::ldynam, field::ldotsh)) || anyOf(orn, kWrittenOrnaments | bitsOf(field::lbreath)) ||
+        anyOf(acc, bitsOf(kSingleAccidental)) || commidi.ismidion || comarp.idotdn2v != 0) {
+        // 10.
+        if (chord) {
+            int room = 0;
+            precrd(ivx, ip, stemSide(), true, room);
         }
-        if (grace) {
-            const int main = prevW ? ip - 1 : ip;
-            if (prevW || (!flagOn(pos, field::laftgrw) && !flagOn(pos, field::laftgra))) {
-                int igrace = 0;
-                dograce(ivx, main, barcall.texlineq, barcall.lentexln, ncmid(iv, ip), igrace, all.iposbm(ivx, main),
-                        false, all.lbmopen(ivx) != 0, all.levnote(ivx, ip), ncmid(iv, ip), mark, durpos);
-                if (igrace >= 1 && comgrace.islurgr(igrace) != 0) {
-                    const bool up = stemSide() == 'u' || durpos > 63.0f;
-                    endslur(up, comgrace.iupgr(igrace) == 0, all.levnote(ivx, ip), 0, comslur.islurno, 0,
-                            ncmid(iv, ip), barcall.texlineq, barcall.lentexln, comslur.fontslur);
+        // 11. Slurs and grace groups.
+        const bool grace = flagOn(mark, field::lgrace) || prevW;
+        const float durpos = all.durpos(j);
+        if (flagOn(mark, field::lslurnt) || grace) {
+            if (flagOn(mark, field::lslurnt)) {
+                if (comslur.fontslur) {
+                    doslur(all.levnote(ivx, ip), ip, iv, k, all.lbmopen(ivx) != 0, ncmid(iv, ip), barcall.texlineq,
+                           barcall.lentexln, stemSide(), levslurtop, durpos);
+                } else {
+                    dopsslur(all.levnote(ivx, ip), ip, iv, k, all.lbmopen(ivx) != 0, ncmid(iv, ip), barcall.texlineq,
+                             barcall.lentexln, stemSide(), levslurtop, durpos);
                 }
             }
-            if (flagOn(orn, field::lgrslur)) {
-                if (comslur.isluruse == kAllSlotsBusy) thirteenthSlur();
-                comslur.islurno = log2(kAllSlotsBusy - comslur.isluruse);
-                std::string pitchq;
-                int lpitch = 0;
-                notefq(pitchq, lpitch, all.levnote(ivx, ip), ncmid(iv, ip));
-                const char dir = stemSide() == 'u' ? 'd' : 'u';
-                add(bs("islur") + dir + slurNumber(comslur.islurno) +
-                    pitchq.substr(0, static_cast<std::size_t>(lpitch)));
-                setField(all.iposbm(ivx, ip), field::islotgr, comslur.islurno);
-                if (flagOn(all.iposbm(ivx, ip), field::laftgrw)) comslur.isluruse |= 1 << comslur.islurno;
+            if (grace) {
+                const int main = prevW ? ip - 1 : ip;
+                if (prevW || (!flagOn(pos, field::laftgrw) && !flagOn(pos, field::laftgra))) {
+                    int igrace = 0;
+                    dograce(ivx, main, barcall.texlineq, barcall.lentexln, ncmid(iv, ip), igrace, all.iposbm(ivx, main),
+                            false, all.lbmopen(ivx) != 0, all.levnote(ivx, ip), ncmid(iv, ip), mark, durpos);
+                    if (igrace >= 1 && comgrace.islurgr(igrace) != 0) {
+                        const bool up = stemSide() == 'u' || durpos > 63.0f;
+                        endslur(up, comgrace.iupgr(igrace) == 0, all.levnote(ivx, ip), 0, comslur.islurno, 0,
+                                ncmid(iv, ip), barcall.texlineq, barcall.lentexln, comslur.fontslur);
+                    }
+                }
+                if (flagOn(orn, field::lgrslur)) {
+                    if (comslur.isluruse == kAllSlotsBusy) thirteenthSlur();
+                    comslur.islurno = log2(kAllSlotsBusy - comslur.isluruse);
+                    std::string pitchq;
+                    int lpitch = 0;
+                    notefq(pitchq, lpitch, all.levnote(ivx, ip), ncmid(iv, ip));
+                    const char dir = stemSide() == 'u' ? 'd' : 'u';
+                    add(bs("islur") + dir + slurNumber(comslur.islurno) +
+                        pitchq.substr(0, static_cast<std::size_t>(lpitch)));
+                    setField(all.iposbm(ivx, ip), field::islotgr, comslur.islurno);
+                    if (flagOn(all.iposbm(ivx, ip), field::laftgrw)) comslur.isluruse |= 1 << comslur.islurno;
+                }
             }
         }
-    }
-    // 12.
-    if (flagOn(rest, field::ldynam))
-        dodyn(ivx, ip, all.levnote(ivx, ip), ncmid(iv, ip), all.lennote(ivx, ip) > 63, barcall.texlineq,
-              barcall.lentexln);
-    // 13.
-    if (chord) {
-        int idurmain = all.lennote(ivx, ip);
-        if (comxtup.lxtupon(ivx) != 0 || flagOn(rest, field::ltupbeg))
-            idurmain = flagOn(all.mbeamst(ivx, ip), kTupletSixteenth) ? 16 : 32;
-        docrd(ivx, ip, idurmain, ncmid(iv, ip), iv, tnow, barcall.texlineq, barcall.lentexln,
-              flagOn(acc, field::ltupdot));
-    }
-    // 14.
-    if (commidi.ismidion)
-        addmidi(commidi.ichanline(iv, k), all.levnote(ivx, ip), getField(acc, kAccidentalCode), comtop.keynow, durpos,
-                flagOn(rest, field::lrest), false);
-    // 15.
-    if (flagOn(orn, field::lbreath)) {
-        std::string cbq;
-        int lcb = 0;
-        putcb(ivx, ip, cbq, lcb);
-        addText(cbq, lcb);
-    }
-    // 16. Ornaments.
-    if ((getField(orn, kOrnKinds) & ~(1 << kOrnSegno.shift)) != 0) {
-        const int d = all.lennote(ivx, ip);
-        bool write = true;
-        bool restoreParen = false;
-        if (flagOn(orn, kOrnParen) && d > 0 && !powerOfTwo(d)) {
-            const int others = getField(orn, kOrnKindsBelow19) & ~(1 << kOrnSegno.shift) & ~(1 << kOrnParen.shift);
-            if (others != 0) {
-                clearFlag(all.iornflg(ivx, ip), kOrnParen);
-                restoreParen = true;
-            } else {
+        // 12.
+        if (flagOn(rest, field::ldynam))
+            dodyn(ivx, ip, all.levnote(ivx, ip), ncmid(iv, ip), all.lennote(ivx, ip) > 63, barcall.texlineq,
+                  barcall.lentexln);
+        // 13.
+        if (chord) {
+            int idurmain = all.lennote(ivx, ip);
+            if (comxtup.lxtupon(ivx) != 0 || flagOn(rest, field::ltupbeg))
+                idurmain = flagOn(all.mbeamst(ivx, ip), kTupletSixteenth) ? 16 : 32;
+            docrd(ivx, ip, idurmain, ncmid(iv, ip), iv, tnow, barcall.texlineq, barcall.lentexln,
+                  flagOn(acc, field::ltupdot));
+        }
+        // 14.
+        if (commidi.ismidion)
+            addmidi(commidi.ichanline(iv, k), all.levnote(ivx, ip), getField(acc, kAccidentalCode), comtop.keynow, durpos,
+                    flagOn(rest, field::lrest), false);
+        // 15.
+        if (flagOn(orn, field::lbreath)) {
+            std::string cbq;
+            int lcb = 0;
+            putcb(ivx, ip, cbq, lcb);
+            addText(cbq, lcb);
+        }
+        // 16. Ornaments.
+        if ((getField(orn, kOrnKinds) & ~(1 << kOrnSegno.shift)) != 0) {
+            const int d = all.lennote(ivx, ip);
+            bool write = true;
+            bool restoreParen = false;
+            if (flagOn(orn, kOrnParen) && d > 0 && !powerOfTwo(d)) {
+                const int others = getField(orn, kOrnKindsBelow19) & ~(1 << kOrnSegno.shift) & ~(1 << kOrnParen.shift);
+                if (others != 0) {
+                    clearFlag(all.iornflg(ivx, ip), kOrnParen);
+                    restoreParen = true;
+                } else {
+                    write = false;
+                }
+            }
+            if (write && comnsp.lrestfer(ivx)) write = false;
+            if (write && (flagOn(orn, kOrnFermata1) || flagOn(orn, kOrnFermata2)) && centredRest(ivx, ip)) {
+                comnsp.lrestfer(ivx) = true;
                 write = false;
             }
+            if (write) {
+                std::string ornq;
+                int lorn = 0;
+                putorn(all.iornflg(ivx, ip), all.levnote(ivx, ip), all.levnote(ivx, ip), d, ivx, ncmid(iv, ip), mark, ornq,
+                       lorn, ip, levslurtop, chord);
+                addText(ornq, lorn);
+            }
+            if (restoreParen) setFlag(all.iornflg(ivx, ip), kOrnParen);
+            orn = all.iornflg(ivx, ip);
         }
-        if (write && comnsp.lrestfer(ivx)) write = false;
-        if (write && (flagOn(orn, kOrnFermata1) || flagOn(orn, kOrnFermata2)) && centredRest(ivx, ip)) {
-            comnsp.lrestfer(ivx) = true;
-            write = false;
+        // 17. The note's accidental.
+        if (getField(acc, kSingleAccidental) != 0 && !flagOn(acc, field::lacchid)) {
+            const int dx = getField(acc, field::iaccdx);
+            int iaccsh = dx != 0 ? dx - 107 : 0;
+            if (!chord && flagOn(pos, field::lheadlu)) iaccsh -= 20;
+            std::string accq;
+            int lacc = 0;
+            doacc(iaccsh, getField(acc, field::iaccdy32), accq, lacc, all.iaccflg(ivx, ip), all.levnote(ivx, ip),
+                  ncmid(iv, ip), flagOn(rest, field::lcaut));
+            addText(accq, lacc);
         }
-        if (write) {
-            std::string ornq;
-            int lorn = 0;
-            putorn(all.iornflg(ivx, ip), all.levnote(ivx, ip), all.levnote(ivx, ip), d, ivx, ncmid(iv, ip), mark, ornq,
-                   lorn, ip, levslurtop, chord);
-            addText(ornq, lorn);
+        // 18. Dots.
+        const int d = all.lennote(ivx, ip);
+        if (comarp.idotdn2v != 0 && d != 0 && !powerOfTwo(d) && !flagOn(rest, field::lrest) && k == 1 &&
+            commvl.nvmx(iv) == 2 && (all.levnote(ivx, ip) - ncmid(iv, ip)) % 2 == 0) {
+            if (flagOn(rest, field::ldotsh)) {
+                comcc.dotshv(ivx, comcc.ndotsh(ivx) + 1) += kDotDown;
+            } else {
+                dotmov(kDotDown, 0.0f, barcall.texlineq, barcall.lentexln, flagOn(mark, field::lddot) ? 1 : 0);
+            }
         }
-        if (restoreParen) setFlag(all.iornflg(ivx, ip), kOrnParen);
-        orn = all.iornflg(ivx, ip);
-    }
-    // 17. The note's accidental.
-    if (getField(acc, kSingleAccidental) != 0 && !flagOn(acc, field::lacchid)) {
-        const int dx = getField(acc, field::iaccdx);
-        int iaccsh = dx != 0 ? dx - 107 : 0;
-        if (!chord && flagOn(pos, field::lheadlu)) iaccsh -= 20;
-        std::string accq;
-        int lacc = 0;
-        doacc(iaccsh, getField(acc, field::iaccdy32), accq, lacc, all.iaccflg(ivx, ip), all.levnote(ivx, ip),
-              ncmid(iv, ip), flagOn(rest, field::lcaut));
-        addText(accq, lacc);
-    }
-    // 18. Dots.
-    const int d = all.lennote(ivx, ip);
-    if (comarp.idotdn2v != 0 && d != 0 && !powerOfTwo(d) && !flagOn(rest, field::lrest) && k == 1 &&
-        commvl.nvmx(iv) == 2 && (all.levnote(ivx, ip) - ncmid(iv, ip)) % 2 == 0) {
         if (flagOn(rest, field::ldotsh)) {
-            comcc.dotshv(ivx, comcc.ndotsh(ivx) + 1) += kDotDown;
-        } else {
-            dotmov(kDotDown, 0.0f, barcall.texlineq, barcall.lentexln, flagOn(mark, field::lddot) ? 1 : 0);
+            const int n = ++comcc.ndotsh(ivx);
+            dotmov(comcc.dotshv(ivx, n), comcc.dotshh(ivx, n), barcall.texlineq, barcall.lentexln,
+                   flagOn(mark, field::lddot) ? 1 : 0);
         }
-    }
-    if (flagOn(rest, field::ldotsh)) {
-        const int n = ++comcc.ndotsh(ivx);
-        dotmov(comcc.dotshv(ivx, n), comcc.dotshh(ivx, n), barcall.texlineq, barcall.lentexln,
-               flagOn(mark, field::lddot) ? 1 : 0);
     }
     // 19. Stem length.
     const std::int32_t mb = all.mbeamst(ivx, ip);
@@ -517,16 +539,19 @@ void writeNote() {
     // 22.
     if (flagOn(rest, field::lshft1) || flagOn(rest, field::lshftend))
         putshft(ivx, false, barcall.texlineq, barcall.lentexln);
-    // 23. Room for an after-grace group at the voice's last note.
-    if (ip == all.nnbar(ivx) &&
-        (flagOn(all.iposbm(ivx, ip), field::laftgrw) || flagOn(all.iposbm(ivx, ip), field::laftgra))) {
-        afterGraceRoom(ivx, ip, j, bar);
-    }
-    // 24.
-    if (flagOn(all.iposbm(ivx, ip), field::laftgra)) {
-        int igrace = 0;
-        dograce(ivx, ip, barcall.texlineq, barcall.lentexln, ncmid(iv, ip), igrace, all.iposbm(ivx, ip), false, false,
-                0, 0, 0, 0.0f);
+    // 23.-24. After-grace groups, at notes that have them.
+    if (anyOf(all.iposbm(ivx, ip), bitsOf(field::laftgrw, field::laftgra))) {
+        // 23. Room for an after-grace group at the voice's last note.
+        if (ip == all.nnbar(ivx) &&
+            (flagOn(all.iposbm(ivx, ip), field::laftgrw) || flagOn(all.iposbm(ivx, ip), field::laftgra))) {
+            afterGraceRoom(ivx, ip, j, bar);
+        }
+        // 24.
+        if (flagOn(all.iposbm(ivx, ip), field::laftgra)) {
+            int igrace = 0;
+            dograce(ivx, ip, barcall.texlineq, barcall.lentexln, ncmid(iv, ip), igrace, all.iposbm(ivx, ip), false, false,
+                    0, 0, 0, 0.0f);
+        }
     }
     // 25.
     tnow += segdur;
