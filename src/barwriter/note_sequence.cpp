@@ -507,7 +507,7 @@ void writeNote() {
                (all.ipbmlst(ivx, cur) != ip && !flagOn(all.iaccflg(ivx, ip), field::lbmcontm))) {
         if (nbeam > 0 && all.lbmopen(ivx) != 0) {
             beamid(notexq, lnote);
-        } else if (centredRest(ivx, ip)) {
+        } else if (flagOn(rest, field::lrest) && centredRest(ivx, ip)) {  // only a rest is centred
             bar.isbarrest(ivx) = 1;
             barcall.centredrest = true;
             notex(barcall.restq(ivx), barcall.lenrest(ivx));
