@@ -1,5 +1,6 @@
 // Beam continuation and ending: beam-level macros, the beamed notes after the opening macro, the terminator and jump beams.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -142,6 +143,7 @@ std::string_view negativeBeamNumber(int n) {
 
 inline std::string_view beamNumber(int ivx) {
     static constexpr std::string_view kNumbers[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "{10}", "{11}"};
+    if (ivx >= 0 && ivx < 12) return kNumbers[ivx];  // every voice but the twelfth is its own number
     const int n = ivx % 12;
     if (n >= 0) return kNumbers[n];
     return negativeBeamNumber(n);
@@ -208,7 +210,13 @@ void ntrbbb(int n, char kindq, char sideq, int ivx, std::string& notexq, int& ln
         std::size_t len = 0;
         text[len++] = all.bslash;
         text[len++] = kindq;
-        for (std::size_t b = 0; b < levels; ++b) text[len++] = 'b';
+        if (levels <= 4) {
+            // Up to four levels, the usual case, stored as one piece.
+            std::memcpy(text + len, "bbbb", 4);
+            len += levels;
+        } else {
+            for (std::size_t b = 0; b < levels; ++b) text[len++] = 'b';
+        }
         text[len++] = sideq;
         for (const char c : number) text[len++] = c;
         notexq.append(text, len);
