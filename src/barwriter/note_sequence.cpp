@@ -539,8 +539,9 @@ void writeNote() {
     // 22.
     if (flagOn(rest, field::lshft1) || flagOn(rest, field::lshftend))
         putshft(ivx, false, barcall.texlineq, barcall.lentexln);
-    // 23.-24. After-grace groups, at notes that have them.
-    if (anyOf(all.iposbm(ivx, ip), bitsOf(field::laftgrw, field::laftgra))) {
+    // 23.-24. After-grace groups, at notes that have them (only the note
+    // writer's own room check below changes these flags in this pass).
+    if (anyOf(pos, bitsOf(field::laftgrw, field::laftgra))) {
         // 23. Room for an after-grace group at the voice's last note.
         if (ip == all.nnbar(ivx) &&
             (flagOn(all.iposbm(ivx, ip), field::laftgrw) || flagOn(all.iposbm(ivx, ip), field::laftgra))) {
