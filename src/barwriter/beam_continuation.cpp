@@ -39,6 +39,9 @@ const char* writerName(Writer w) {
 
 std::string macro(const char* name) { return std::string(1, all.bslash) + name; }
 
+// The pitch text of a beamed note, reused from note to note.
+std::string beamedPitchText;
+
 inline int multOf(int ivx, int ip) { return getField(all.mbeamst(ivx, ip), field::mult8) - 8; }
 inline bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest); }
 inline bool tupDotted(int ivx, int ip) {
@@ -155,7 +158,7 @@ void appendBeamedNote(Writer w, int ivxbm, std::string& notexq, int& lnote) {
     const int ivx = commvl.ivx;
     const int ip = all.ippos(all.jposcur);
     const std::string_view dots = dotText(w);
-    static std::string pitchq;  // reused from note to note
+    std::string& pitchq = beamedPitchText;
     int n = 0;
     notefq(pitchq, n, headLevel(ivx, ip), ncmid(all.iv, ip));
     const std::string_view pitch = std::string_view(pitchq).substr(0, static_cast<std::size_t>(n));

@@ -56,6 +56,9 @@ constexpr float kDotDown = -2.0f;
 
 bool near(float a, float b) { return std::fabs(a - b) < comtol.comptol; }
 
+// The text of the note macro, reused from note to note.
+std::string noteMacroText;
+
 void add(const std::string& piece) {
     addstr(piece, barcall.texlineq, barcall.lentexln);
 }
@@ -493,7 +496,7 @@ void writeNote() {
     }
     // 20. The note macro.
     levslurtop = 0;
-    static std::string notexq;  // reused from note to note
+    std::string& notexq = noteMacroText;
     notexq.clear();
     int lnote = 0;
     const int cur = all.ibmcur(ivx);
