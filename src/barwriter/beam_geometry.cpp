@@ -59,10 +59,40 @@ float medianOfSlopes(int n, const int* level, const float* x, float* slopes) {
     return b;
 }
 
-// Beams of at most this many notes keep their median slopes in a memo:
-// the same levels and offsets come back from bar to bar.
+// Beams of at most this many notes keep their median slopes in memos (one
+// for beams of up to four notes, one for longer ones): the same levels and
+// offsets come back from bar to bar.
 constexpr int kMemoNotes = 8;
 constexpr int kMemoSlopes = 3 * kMemoNotes * (kMemoNotes - 1) / 2;
+
+// Levels that fit in 16 bits are kept two to a key word.
+bool levelsFitHalfWords(int n, const int* level) {
+    for (int i = 1; i <= n; ++i) {
+        if (level[i] < -32768 || level[i] > 32767) return false;
+    }
+    return true;
+}
+
+// The median slope of n notes (n at most N, levels of 16 bits), from the
+// memo of beams of up to N notes. The key: the tolerance, the number of
+// notes, their levels two to a word and their offsets (the unused words 0).
+template <int N>
+float keptMedianSlope(int n, const int* level, const float* x) {
+    using Memo = ExactMemo<float, 2 + N / 2 + N, 256>;
+    static Memo kept;
+    typename Memo::Key key{};
+    key[0] = keyBits(comtol.comptol);
+    key[1] = static_cast<std::uint32_t>(n);
+    for (int i = 1; i <= n; ++i) {
+        const auto half = static_cast<std::uint32_t>(static_cast<std::uint16_t>(level[i]));
+        key[static_cast<std::size_t>(2 + (i - 1) / 2)] |= half << (16 * ((i - 1) % 2));
+        key[static_cast<std::size_t>(2 + N / 2 + i - 1)] = keyBits(x[i]);
+    }
+    return kept.get(key, [&] {
+        float slopes[kMemoSlopes];
+        return medianOfSlopes(n, level, x, slopes);
+    });
+}
 
 // The median slope of the beam's n notes (comipb.ipbeam, comxtup.xbmnote).
 float medianSlope(int n) {
@@ -74,26 +104,13 @@ float medianSlope(int n) {
         level[i] = all.levnote(ivx, comipb.ipbeam(i));
         x[i] = comxtup.xbmnote(i);
     }
-    if (n > kMemoNotes) {
-        static std::vector<float> slopes;  // reused from beam to beam
-        slopes.resize(static_cast<std::size_t>(3 * n * (n - 1) / 2));
-        return medianOfSlopes(n, level, x, slopes.data());
+    if (n <= kMemoNotes && levelsFitHalfWords(n, level)) {
+        return n <= kMemoNotes / 2 ? keptMedianSlope<kMemoNotes / 2>(n, level, x)
+                                   : keptMedianSlope<kMemoNotes>(n, level, x);
     }
-    // The key: the tolerance, the number of notes, their levels and offsets
-    // (the unused words 0).
-    using Memo = ExactMemo<float, 2 + 2 * kMemoNotes, 256>;
-    static Memo kept;
-    Memo::Key key{};
-    key[0] = keyBits(comtol.comptol);
-    key[1] = static_cast<std::uint32_t>(n);
-    for (int i = 1; i <= n; ++i) {
-        key[static_cast<std::size_t>(2 * i)] = static_cast<std::uint32_t>(level[i]);
-        key[static_cast<std::size_t>(2 * i + 1)] = keyBits(x[i]);
-    }
-    return kept.get(key, [&] {
-        float slopes[kMemoSlopes];
-        return medianOfSlopes(n, level, x, slopes);
-    });
+    static std::vector<float> slopes;  // reused from beam to beam
+    slopes.resize(static_cast<std::size_t>(3 * n * (n - 1) / 2));
+    return medianOfSlopes(n, level, x, slopes.data());
 }
 
 }  // namespace
