@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "attachments/grace.hpp"
@@ -241,6 +242,10 @@ void writeSegment(int iseg, int ninstr, BarArrays& bar, ClefTable& clefsymq) {
     if (iseg > 1 && firstVoice) midBarLines(all.ippos(j0));
     comnsp.iendsp = 0;
     barcall.iseg = iseg;
+    // The segment's entries and their voices, read once for all the voices
+    // (the note writer changes neither).
+    const int jend = bar.ndxsegend(iseg);
+    const std::span<const int> voiceOf = all.ivxpos.run(j0, jend - j0 + 1);
     for (int iv = 1; iv <= all.nstaves; ++iv) {
         for (int k = 1; k <= commvl.nvmx(iv); ++k) {
             const int ivx = commvl.ivmx(iv, k);
@@ -259,8 +264,8 @@ void writeSegment(int iseg, int ninstr, BarArrays& bar, ClefTable& clefsymq) {
             if (ivx == all.nstaves && (comhead.ihdlev > 0 || comhead.ilowtxt != 0)) headerTexts();
             barcall.tnow = bar.tsegbeg(iseg);
             barcall.octreset = true;
-            for (int j = j0; j <= bar.ndxsegend(iseg); ++j) {
-                if (all.ivxpos(j) != ivx) continue;
+            for (int j = j0; j <= jend; ++j) {
+                if (voiceOf[static_cast<std::size_t>(j - j0)] != ivx) continue;
                 all.jposcur = j;
                 writeNote();
             }
