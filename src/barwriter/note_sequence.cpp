@@ -235,7 +235,10 @@ void writeNote() {
     const float segdur = comnsp.segdur(iseg);
     float& tnow = barcall.tnow;
 
-    auto stemSide = [&]() -> char {
+    // The stem side of the note, asked for at the note's attachments (it
+    // takes the voice, staff and note by value, so that they stay in
+    // registers through the whole writer).
+    auto stemSide = [ivx, iv, ip]() -> char {
         if (all.lbmopen(ivx) != 0) return all.ulbeam(ivx, all.ibmcur(ivx));
         return udqq(all.levnote(ivx, ip), ncmid(iv, ip), all.marknote(ivx, ip), commvl.nvmx(iv), ivx,
                     all.nstaves);
