@@ -158,6 +158,190 @@ void afterGraceRoom(int ivx, int ip, int j, const BarArrays& bar) {
     }
 }
 
+// Steps 5 to 8 of a note: a figure at its time, a clef change inside the
+// bar, literal TeX and an arpeggio.
+void attachmentsBeforeBeam(int ivx, int iv, int ip, int figln, std::int32_t mark, std::int32_t orn) {
+    const float tnow = barcall.tnow;
+    // 5. A figure at the note's time.
+    if (figln != 0 && all.lfigpend(figln) != 0 &&
+        near(static_cast<float>(comfig.itfigtm(figln, barcall.kfig(figln))), tnow)) {
+        putfig(figln, barcall.kfig(figln), 0.0f, all.lfigpend(figln), barcall.texlineq, barcall.lentexln);
+    }
+    // 6. Clef change inside the bar.
+    if (barcall.clefseg && flagOn(mark, field::lclefch)) {
+        const float sh = barwork.clefshft(iv);
+        const std::string shq = sh > 0.0f ? fmtTexFixed(sh, sh < 9.95f ? 3 : 4, 1) : "";
+        if (sh > 0.0f) add(bs("off{-") + shq + "pt}");
+        std::string clefq;
+        int lclef = 0;
+        int nclef = 0;
+        clefsym(mark, clefq, lclef, nclef);
+        addText(clefq, lclef);
+        if (sh > 0.0f) add(bs("off{") + shq + "pt}");
+    }
+    // 7. Literal TeX.
+    if (flagOn(mark, field::llitex)) {
+        int n = 0;
+        for (int i = 1; i <= comgrace.nlitstr; ++i) {
+            if (comgrace.iplitstr(i) == ip && comgrace.ivxlitstr(i) == ivx) {
+                n = i;
+                break;
+            }
+        }
+        if (n == 0) {
+            consoleLine("Problem finding index for literal string");
+            stop1();
+        }
+        const int len = comgrace.lenlit(n);
+        if (len > kLongLiteral) {
+            flushTexLine(barcall.texlineq, barcall.lentexln);
+            texWrite(comgrace.littextq(n).substr(0, static_cast<std::size_t>(len)) + "%");
+            barcall.lentexln = 0;
+        } else {
+            addText(comgrace.littextq(n), len);
+        }
+    }
+    // 8.
+    if (flagOn(orn, field::larpegg))
+        putarp(tnow, ivx, ip, all.levnote(ivx, ip), ncmid(iv, ip), barcall.texlineq, barcall.lentexln);
+}
+
+// Steps 10 to 18 of a note (after its beam is opened): chord set-up, slurs
+// and grace groups, dynamics, chord notes, sound, breath marks, ornaments,
+// the accidental and dots. The words are those read before the beam opened.
+void attachmentsAfterBeam(int ivx, int iv, int k, int ip, int j, std::int32_t mark, std::int32_t rest,
+                          std::int32_t pos, std::int32_t acc, std::int32_t orn, bool chord, bool prevW) {
+    const float tnow = barcall.tnow;
+    const auto stemSide = [ivx, iv, ip]() -> char {
+        if (all.lbmopen(ivx) != 0) return all.ulbeam(ivx, all.ibmcur(ivx));
+        return udqq(all.levnote(ivx, ip), ncmid(iv, ip), all.marknote(ivx, ip), commvl.nvmx(iv), ivx,
+                    all.nstaves);
+    };
+    int levslurtop = 0;
+    // 10.
+    if (chord) {
+        int room = 0;
+        precrd(ivx, ip, stemSide(), true, room);
+    }
+    // 11. Slurs and grace groups.
+    const bool grace = flagOn(mark, field::lgrace) || prevW;
+    const float durpos = all.durpos(j);
+    if (flagOn(mark, field::lslurnt) || grace) {
+        if (flagOn(mark, field::lslurnt)) {
+            if (comslur.fontslur) {
+                doslur(all.levnote(ivx, ip), ip, iv, k, all.lbmopen(ivx) != 0, ncmid(iv, ip), barcall.texlineq,
+                       barcall.lentexln, stemSide(), levslurtop, durpos);
+            } else {
+                dopsslur(all.levnote(ivx, ip), ip, iv, k, all.lbmopen(ivx) != 0, ncmid(iv, ip), barcall.texlineq,
+                         barcall.lentexln, stemSide(), levslurtop, durpos);
+            }
+        }
+        if (grace) {
+            const int main = prevW ? ip - 1 : ip;
+            if (prevW || (!flagOn(pos, field::laftgrw) && !flagOn(pos, field::laftgra))) {
+                int igrace = 0;
+                dograce(ivx, main, barcall.texlineq, barcall.lentexln, ncmid(iv, ip), igrace, all.iposbm(ivx, main),
+                        false, all.lbmopen(ivx) != 0, all.levnote(ivx, ip), ncmid(iv, ip), mark, durpos);
+                if (igrace >= 1 && comgrace.islurgr(igrace) != 0) {
+                    const bool up = stemSide() == 'u' || durpos > 63.0f;
+                    endslur(up, comgrace.iupgr(igrace) == 0, all.levnote(ivx, ip), 0, comslur.islurno, 0,
+                            ncmid(iv, ip), barcall.texlineq, barcall.lentexln, comslur.fontslur);
+                }
+            }
+            if (flagOn(orn, field::lgrslur)) {
+                if (comslur.isluruse == kAllSlotsBusy) thirteenthSlur();
+                comslur.islurno = log2(kAllSlotsBusy - comslur.isluruse);
+                std::string pitchq;
+                int lpitch = 0;
+                notefq(pitchq, lpitch, all.levnote(ivx, ip), ncmid(iv, ip));
+                const char dir = stemSide() == 'u' ? 'd' : 'u';
+                add(bs("islur") + dir + slurNumber(comslur.islurno) +
+                    pitchq.substr(0, static_cast<std::size_t>(lpitch)));
+                setField(all.iposbm(ivx, ip), field::islotgr, comslur.islurno);
+                if (flagOn(all.iposbm(ivx, ip), field::laftgrw)) comslur.isluruse |= 1 << comslur.islurno;
+            }
+        }
+    }
+    // 12.
+    if (flagOn(rest, field::ldynam))
+        dodyn(ivx, ip, all.levnote(ivx, ip), ncmid(iv, ip), all.lennote(ivx, ip) > 63, barcall.texlineq,
+              barcall.lentexln);
+    // 13.
+    if (chord) {
+        int idurmain = all.lennote(ivx, ip);
+        if (comxtup.lxtupon(ivx) != 0 || flagOn(rest, field::ltupbeg))
+            idurmain = flagOn(all.mbeamst(ivx, ip), kTupletSixteenth) ? 16 : 32;
+        docrd(ivx, ip, idurmain, ncmid(iv, ip), iv, tnow, barcall.texlineq, barcall.lentexln,
+              flagOn(acc, field::ltupdot));
+    }
+    // 14.
+    if (commidi.ismidion)
+        addmidi(commidi.ichanline(iv, k), all.levnote(ivx, ip), getField(acc, kAccidentalCode), comtop.keynow, durpos,
+                flagOn(rest, field::lrest), false);
+    // 15.
+    if (flagOn(orn, field::lbreath)) {
+        std::string cbq;
+        int lcb = 0;
+        putcb(ivx, ip, cbq, lcb);
+        addText(cbq, lcb);
+    }
+    // 16. Ornaments.
+    if ((getField(orn, kOrnKinds) & ~(1 << kOrnSegno.shift)) != 0) {
+        const int d = all.lennote(ivx, ip);
+        bool write = true;
+        bool restoreParen = false;
+        if (flagOn(orn, kOrnParen) && d > 0 && !powerOfTwo(d)) {
+            const int others = getField(orn, kOrnKindsBelow19) & ~(1 << kOrnSegno.shift) & ~(1 << kOrnParen.shift);
+            if (others != 0) {
+                clearFlag(all.iornflg(ivx, ip), kOrnParen);
+                restoreParen = true;
+            } else {
+                write = false;
+            }
+        }
+        if (write && comnsp.lrestfer(ivx)) write = false;
+        if (write && (flagOn(orn, kOrnFermata1) || flagOn(orn, kOrnFermata2)) && centredRest(ivx, ip)) {
+            comnsp.lrestfer(ivx) = true;
+            write = false;
+        }
+        if (write) {
+            std::string ornq;
+            int lorn = 0;
+            putorn(all.iornflg(ivx, ip), all.levnote(ivx, ip), all.levnote(ivx, ip), d, ivx, ncmid(iv, ip), mark, ornq,
+                   lorn, ip, levslurtop, chord);
+            addText(ornq, lorn);
+        }
+        if (restoreParen) setFlag(all.iornflg(ivx, ip), kOrnParen);
+        orn = all.iornflg(ivx, ip);
+    }
+    // 17. The note's accidental.
+    if (getField(acc, kSingleAccidental) != 0 && !flagOn(acc, field::lacchid)) {
+        const int dx = getField(acc, field::iaccdx);
+        int iaccsh = dx != 0 ? dx - 107 : 0;
+        if (!chord && flagOn(pos, field::lheadlu)) iaccsh -= 20;
+        std::string accq;
+        int lacc = 0;
+        doacc(iaccsh, getField(acc, field::iaccdy32), accq, lacc, all.iaccflg(ivx, ip), all.levnote(ivx, ip),
+              ncmid(iv, ip), flagOn(rest, field::lcaut));
+        addText(accq, lacc);
+    }
+    // 18. Dots.
+    const int d = all.lennote(ivx, ip);
+    if (comarp.idotdn2v != 0 && d != 0 && !powerOfTwo(d) && !flagOn(rest, field::lrest) && k == 1 &&
+        commvl.nvmx(iv) == 2 && (all.levnote(ivx, ip) - ncmid(iv, ip)) % 2 == 0) {
+        if (flagOn(rest, field::ldotsh)) {
+            comcc.dotshv(ivx, comcc.ndotsh(ivx) + 1) += kDotDown;
+        } else {
+            dotmov(kDotDown, 0.0f, barcall.texlineq, barcall.lentexln, flagOn(mark, field::lddot) ? 1 : 0);
+        }
+    }
+    if (flagOn(rest, field::ldotsh)) {
+        const int n = ++comcc.ndotsh(ivx);
+        dotmov(comcc.dotshv(ivx, n), comcc.dotshh(ivx, n), barcall.texlineq, barcall.lentexln,
+               flagOn(mark, field::lddot) ? 1 : 0);
+    }
+}
+
 }  // namespace
 
 void placeRest(int ivx, int iv, int k, int ip, float tnow) {
@@ -235,17 +419,8 @@ void writeNote() {
     const float segdur = comnsp.segdur(iseg);
     float& tnow = barcall.tnow;
 
-    // The stem side of the note, asked for at the note's attachments (it
-    // takes the voice, staff and note by value, so that they stay in
-    // registers through the whole writer).
-    auto stemSide = [ivx, iv, ip]() -> char {
-        if (all.lbmopen(ivx) != 0) return all.ulbeam(ivx, all.ibmcur(ivx));
-        return udqq(all.levnote(ivx, ip), ncmid(iv, ip), all.marknote(ivx, ip), commvl.nvmx(iv), ivx,
-                    all.nstaves);
-    };
 
     // 1.
-    int levslurtop = 0;
     if (barcall.octreset) {
         comoct.ioctave = ncmid(iv, ip) == 23 ? -2 : 0;
         barcall.octreset = false;
@@ -285,48 +460,7 @@ void writeNote() {
     // Figures, clef changes, literal TeX and arpeggios are rare: one test
     // tells whether any of them may be due.
     if (figln != 0 || anyOf(mark, bitsOf(field::lclefch, field::llitex)) || anyOf(orn, bitsOf(field::larpegg))) {
-        // 5. A figure at the note's time.
-        if (figln != 0 && all.lfigpend(figln) != 0 &&
-            near(static_cast<float>(comfig.itfigtm(figln, barcall.kfig(figln))), tnow)) {
-            putfig(figln, barcall.kfig(figln), 0.0f, all.lfigpend(figln), barcall.texlineq, barcall.lentexln);
-        }
-        // 6. Clef change inside the bar.
-        if (barcall.clefseg && flagOn(mark, field::lclefch)) {
-            const float sh = barwork.clefshft(iv);
-            const std::string shq = sh > 0.0f ? fmtTexFixed(sh, sh < 9.95f ? 3 : 4, 1) : "";
-            if (sh > 0.0f) add(bs("off{-") + shq + "pt}");
-            std::string clefq;
-            int lclef = 0;
-            int nclef = 0;
-            clefsym(mark, clefq, lclef, nclef);
-            addText(clefq, lclef);
-            if (sh > 0.0f) add(bs("off{") + shq + "pt}");
-        }
-        // 7. Literal TeX.
-        if (flagOn(mark, field::llitex)) {
-            int n = 0;
-            for (int i = 1; i <= comgrace.nlitstr; ++i) {
-                if (comgrace.iplitstr(i) == ip && comgrace.ivxlitstr(i) == ivx) {
-                    n = i;
-                    break;
-                }
-            }
-            if (n == 0) {
-                consoleLine("Problem finding index for literal string");
-                stop1();
-            }
-            const int len = comgrace.lenlit(n);
-            if (len > kLongLiteral) {
-                flushTexLine(barcall.texlineq, barcall.lentexln);
-                texWrite(comgrace.littextq(n).substr(0, static_cast<std::size_t>(len)) + "%");
-                barcall.lentexln = 0;
-            } else {
-                addText(comgrace.littextq(n), len);
-            }
-        }
-        // 8.
-        if (flagOn(orn, field::larpegg))
-            putarp(tnow, ivx, ip, all.levnote(ivx, ip), ncmid(iv, ip), barcall.texlineq, barcall.lentexln);
+        attachmentsBeforeBeam(ivx, iv, ip, figln, mark, orn);
     }
     // 9. Beam opening.
     const std::int32_t pos = all.iposbm(ivx, ip);
@@ -366,128 +500,7 @@ void writeNote() {
     if (chord || prevW || anyOf(mark, bitsOf(field::lslurnt, field::lgrace)) ||
         anyOf(rest, bitsOf(field::ldynam, field::ldotsh)) || anyOf(orn, kWrittenOrnaments | bitsOf(field::lbreath)) ||
         anyOf(acc, bitsOf(kSingleAccidental)) || commidi.ismidion || comarp.idotdn2v != 0) {
-        // 10.
-        if (chord) {
-            int room = 0;
-            precrd(ivx, ip, stemSide(), true, room);
-        }
-        // 11. Slurs and grace groups.
-        const bool grace = flagOn(mark, field::lgrace) || prevW;
-        const float durpos = all.durpos(j);
-        if (flagOn(mark, field::lslurnt) || grace) {
-            if (flagOn(mark, field::lslurnt)) {
-                if (comslur.fontslur) {
-                    doslur(all.levnote(ivx, ip), ip, iv, k, all.lbmopen(ivx) != 0, ncmid(iv, ip), barcall.texlineq,
-                           barcall.lentexln, stemSide(), levslurtop, durpos);
-                } else {
-                    dopsslur(all.levnote(ivx, ip), ip, iv, k, all.lbmopen(ivx) != 0, ncmid(iv, ip), barcall.texlineq,
-                             barcall.lentexln, stemSide(), levslurtop, durpos);
-                }
-            }
-            if (grace) {
-                const int main = prevW ? ip - 1 : ip;
-                if (prevW || (!flagOn(pos, field::laftgrw) && !flagOn(pos, field::laftgra))) {
-                    int igrace = 0;
-                    dograce(ivx, main, barcall.texlineq, barcall.lentexln, ncmid(iv, ip), igrace, all.iposbm(ivx, main),
-                            false, all.lbmopen(ivx) != 0, all.levnote(ivx, ip), ncmid(iv, ip), mark, durpos);
-                    if (igrace >= 1 && comgrace.islurgr(igrace) != 0) {
-                        const bool up = stemSide() == 'u' || durpos > 63.0f;
-                        endslur(up, comgrace.iupgr(igrace) == 0, all.levnote(ivx, ip), 0, comslur.islurno, 0,
-                                ncmid(iv, ip), barcall.texlineq, barcall.lentexln, comslur.fontslur);
-                    }
-                }
-                if (flagOn(orn, field::lgrslur)) {
-                    if (comslur.isluruse == kAllSlotsBusy) thirteenthSlur();
-                    comslur.islurno = log2(kAllSlotsBusy - comslur.isluruse);
-                    std::string pitchq;
-                    int lpitch = 0;
-                    notefq(pitchq, lpitch, all.levnote(ivx, ip), ncmid(iv, ip));
-                    const char dir = stemSide() == 'u' ? 'd' : 'u';
-                    add(bs("islur") + dir + slurNumber(comslur.islurno) +
-                        pitchq.substr(0, static_cast<std::size_t>(lpitch)));
-                    setField(all.iposbm(ivx, ip), field::islotgr, comslur.islurno);
-                    if (flagOn(all.iposbm(ivx, ip), field::laftgrw)) comslur.isluruse |= 1 << comslur.islurno;
-                }
-            }
-        }
-        // 12.
-        if (flagOn(rest, field::ldynam))
-            dodyn(ivx, ip, all.levnote(ivx, ip), ncmid(iv, ip), all.lennote(ivx, ip) > 63, barcall.texlineq,
-                  barcall.lentexln);
-        // 13.
-        if (chord) {
-            int idurmain = all.lennote(ivx, ip);
-            if (comxtup.lxtupon(ivx) != 0 || flagOn(rest, field::ltupbeg))
-                idurmain = flagOn(all.mbeamst(ivx, ip), kTupletSixteenth) ? 16 : 32;
-            docrd(ivx, ip, idurmain, ncmid(iv, ip), iv, tnow, barcall.texlineq, barcall.lentexln,
-                  flagOn(acc, field::ltupdot));
-        }
-        // 14.
-        if (commidi.ismidion)
-            addmidi(commidi.ichanline(iv, k), all.levnote(ivx, ip), getField(acc, kAccidentalCode), comtop.keynow, durpos,
-                    flagOn(rest, field::lrest), false);
-        // 15.
-        if (flagOn(orn, field::lbreath)) {
-            std::string cbq;
-            int lcb = 0;
-            putcb(ivx, ip, cbq, lcb);
-            addText(cbq, lcb);
-        }
-        // 16. Ornaments.
-        if ((getField(orn, kOrnKinds) & ~(1 << kOrnSegno.shift)) != 0) {
-            const int d = all.lennote(ivx, ip);
-            bool write = true;
-            bool restoreParen = false;
-            if (flagOn(orn, kOrnParen) && d > 0 && !powerOfTwo(d)) {
-                const int others = getField(orn, kOrnKindsBelow19) & ~(1 << kOrnSegno.shift) & ~(1 << kOrnParen.shift);
-                if (others != 0) {
-                    clearFlag(all.iornflg(ivx, ip), kOrnParen);
-                    restoreParen = true;
-                } else {
-                    write = false;
-                }
-            }
-            if (write && comnsp.lrestfer(ivx)) write = false;
-            if (write && (flagOn(orn, kOrnFermata1) || flagOn(orn, kOrnFermata2)) && centredRest(ivx, ip)) {
-                comnsp.lrestfer(ivx) = true;
-                write = false;
-            }
-            if (write) {
-                std::string ornq;
-                int lorn = 0;
-                putorn(all.iornflg(ivx, ip), all.levnote(ivx, ip), all.levnote(ivx, ip), d, ivx, ncmid(iv, ip), mark, ornq,
-                       lorn, ip, levslurtop, chord);
-                addText(ornq, lorn);
-            }
-            if (restoreParen) setFlag(all.iornflg(ivx, ip), kOrnParen);
-            orn = all.iornflg(ivx, ip);
-        }
-        // 17. The note's accidental.
-        if (getField(acc, kSingleAccidental) != 0 && !flagOn(acc, field::lacchid)) {
-            const int dx = getField(acc, field::iaccdx);
-            int iaccsh = dx != 0 ? dx - 107 : 0;
-            if (!chord && flagOn(pos, field::lheadlu)) iaccsh -= 20;
-            std::string accq;
-            int lacc = 0;
-            doacc(iaccsh, getField(acc, field::iaccdy32), accq, lacc, all.iaccflg(ivx, ip), all.levnote(ivx, ip),
-                  ncmid(iv, ip), flagOn(rest, field::lcaut));
-            addText(accq, lacc);
-        }
-        // 18. Dots.
-        const int d = all.lennote(ivx, ip);
-        if (comarp.idotdn2v != 0 && d != 0 && !powerOfTwo(d) && !flagOn(rest, field::lrest) && k == 1 &&
-            commvl.nvmx(iv) == 2 && (all.levnote(ivx, ip) - ncmid(iv, ip)) % 2 == 0) {
-            if (flagOn(rest, field::ldotsh)) {
-                comcc.dotshv(ivx, comcc.ndotsh(ivx) + 1) += kDotDown;
-            } else {
-                dotmov(kDotDown, 0.0f, barcall.texlineq, barcall.lentexln, flagOn(mark, field::lddot) ? 1 : 0);
-            }
-        }
-        if (flagOn(rest, field::ldotsh)) {
-            const int n = ++comcc.ndotsh(ivx);
-            dotmov(comcc.dotshv(ivx, n), comcc.dotshh(ivx, n), barcall.texlineq, barcall.lentexln,
-                   flagOn(mark, field::lddot) ? 1 : 0);
-        }
+        attachmentsAfterBeam(ivx, iv, k, ip, j, mark, rest, pos, acc, orn, chord, prevW);
     }
     // 19. Stem length.
     const std::int32_t mb = all.mbeamst(ivx, ip);
@@ -498,7 +511,6 @@ void writeNote() {
         addMacro("stemlength{4.66}");
     }
     // 20. The note macro.
-    levslurtop = 0;
     std::string& notexq = noteMacroText;
     notexq.clear();
     int lnote = 0;
