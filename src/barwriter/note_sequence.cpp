@@ -56,8 +56,10 @@ constexpr float kDotDown = -2.0f;
 
 bool near(float a, float b) { return std::fabs(a - b) < comtol.comptol; }
 
-// The text of the note macro, reused from note to note.
+// The text of the note macro, reused from note to note, and of a beam's
+// opening macro, from beam to beam.
 std::string noteMacroText;
+std::string beamOpeningText;
 
 void add(const std::string& piece) {
     addstr(piece, barcall.texlineq, barcall.lentexln);
@@ -156,6 +158,33 @@ void afterGraceRoom(int ivx, int ip, int j, const BarArrays& bar) {
     } else {
         barcall.gaftwidv(ivx) = 0.0f;
     }
+}
+
+// Step 9 of a note that opens a beam (or continues a broken one): the
+// opening macro, or the hand-over of a jump beam. True when the beam is
+// now open.
+bool openBeam(int ivx, int iseg, const BarArrays& bar, std::int32_t rest, std::int32_t pos) {
+    if (flagOn(rest, field::ljumpbeg)) {
+        combjmp.ivjcont = ivx;
+        if (flagOn(rest, field::ltupbeg) && strtmid.ibmstate(ivx) != 2) comxtup.lxtupon(ivx) = 1;
+        comdraw.lbmvisible(ivx) = 1;
+    } else {
+        std::string& beamq = beamOpeningText;
+        beamq.clear();
+        int lbeam = 0;
+        beamstrt(beamq, lbeam, iseg, bar);
+        const bool off = flagOn(pos, field::lheadlu) || flagOn(pos, field::lheadru);
+        if (flagOn(pos, field::lheadlu)) {
+            addMacro("loff{");
+        } else if (flagOn(pos, field::lheadru)) {
+            addMacro("roff{");
+        }
+        if (lbeam > 0) addText(beamq, lbeam);
+        if (off) add("}");
+    }
+    if (strtmid.ibmstate(ivx) != 0) return false;
+    all.lbmopen(ivx) = 1;
+    return true;
 }
 
 // Steps 5 to 8 of a note: a figure at its time, a clef change inside the
@@ -468,30 +497,7 @@ void writeNote() {
     const int nbeam = bar.nbeamgrp(ivx);
     bool beamOpened = false;
     const bool startsBeam = nbeam > 0 && all.ibmcur(ivx) <= nbeam && all.ipbmfst(ivx, all.ibmcur(ivx)) == ip;
-    if (startsBeam || flagOn(acc, field::lbmcontn)) {
-        if (flagOn(rest, field::ljumpbeg)) {
-            combjmp.ivjcont = ivx;
-            if (flagOn(rest, field::ltupbeg) && strtmid.ibmstate(ivx) != 2) comxtup.lxtupon(ivx) = 1;
-            comdraw.lbmvisible(ivx) = 1;
-        } else {
-            static std::string beamq;  // reused from beam to beam
-            beamq.clear();
-            int lbeam = 0;
-            beamstrt(beamq, lbeam, iseg, bar);
-            const bool off = flagOn(pos, field::lheadlu) || flagOn(pos, field::lheadru);
-            if (flagOn(pos, field::lheadlu)) {
-                addMacro("loff{");
-            } else if (flagOn(pos, field::lheadru)) {
-                addMacro("roff{");
-            }
-            if (lbeam > 0) addText(beamq, lbeam);
-            if (off) add("}");
-        }
-        if (strtmid.ibmstate(ivx) == 0) {
-            all.lbmopen(ivx) = 1;
-            beamOpened = true;
-        }
-    }
+    if (startsBeam || flagOn(acc, field::lbmcontn)) beamOpened = openBeam(ivx, iseg, bar, rest, pos);
     const bool chord = flagOn(pos, field::lchord);
     const bool prevW = ip > 1 && flagOn(all.iposbm(ivx, ip - 1), field::laftgrw);
     // Chords, slurs, grace groups, dynamics, sound, breath marks, ornaments,
