@@ -464,7 +464,8 @@ void writeNote() {
             continue;
         }
         if (all.tpos(j) > tnow + tol) {
-            addMacro("sk");
+            const char skip[3] = {all.bslash, 's', 'k'};
+            addstr(std::string_view(skip, sizeof skip), barcall.texlineq, barcall.lentexln);
             tnow += segdur;
             continue;
         }
