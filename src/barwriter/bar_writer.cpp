@@ -50,7 +50,7 @@ void add(const std::string& piece) {
     addstr(piece, barcall.texlineq, barcall.lentexln);
 }
 
-void addMacro(std::string_view name) { zvk::addMacro(all.bslash, name, barcall.texlineq, barcall.lentexln); }
+inline void addMacro(std::string_view name) { zvk::addMacro(all.bslash, name, barcall.texlineq, barcall.lentexln); }
 
 void addChar(char c) { addstr(std::string_view(&c, 1), barcall.texlineq, barcall.lentexln); }
 
@@ -84,8 +84,8 @@ void barStart() {
     barcall.lentexln = 0;
 }
 
-// The segno line of a segment that the first voice's note ip opens with a segno.
-void segnoLine(int ip) {
+// The segno line of a segment that the first voice's note opens with a segno.
+void segnoLine() {
     const std::string h = segnoHeight(comgrace.lsegno);
     std::string line = bs("znotes") + bs("segnoo") + h + "9";
     for (int iv = 2; iv <= all.nstaves; ++iv) line += all.sepstaff(iv - 1) + bs("segnoo") + h + "9";
@@ -232,7 +232,7 @@ void writeSegment(int iseg, int ninstr, BarArrays& bar, ClefTable& clefsymq) {
     // Segno lines and mid-bar lines are written at the first voice's notes
     // that carry them: most segments ask no more than that.
     const bool firstVoice = all.ivxpos(j0) == 1;
-    if (firstVoice && flagOn(all.iornflg(1, all.ippos(j0)), kOrnSegno)) segnoLine(all.ippos(j0));
+    if (firstVoice && flagOn(all.iornflg(1, all.ippos(j0)), kOrnSegno)) segnoLine();
     clefChangesInBar(iseg, bar, ninstr, clefsymq);
     barcall.texlineq.clear();
     appendPnotes(barcall.texlineq, all.bslash, bar.sqzseg(iseg) * feon(comnsp.segdur(iseg) / bar.sqzseg(iseg)));

@@ -65,7 +65,7 @@ void add(const std::string& piece) {
     addstr(piece, barcall.texlineq, barcall.lentexln);
 }
 
-void addMacro(std::string_view name) { zvk::addMacro(all.bslash, name, barcall.texlineq, barcall.lentexln); }
+inline void addMacro(std::string_view name) { zvk::addMacro(all.bslash, name, barcall.texlineq, barcall.lentexln); }
 
 inline void addText(const std::string& text, int len) { addstr(text, len, barcall.texlineq, barcall.lentexln); }
 
