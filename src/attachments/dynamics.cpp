@@ -98,7 +98,8 @@ std::string textPrefix() {
 }  // namespace
 
 void dodyn(int ivx, int inote, int levnote, int levmid, bool isnostem, std::string& texlineq, int& lentexln) {
-    std::vector<int> items;
+    static std::vector<int> items;  // the note's marks, reused from note to note
+    items.clear();
     for (int k = 1; k <= comdyn.ndynmk; ++k) {
         const std::int32_t w = comdyn.idynword(k);
         if (getField(w, field::dynivx) != ivx) continue;
@@ -142,7 +143,8 @@ void dodyn(int ivx, int inote, int levnote, int levmid, bool isnostem, std::stri
         const int t = getField(w, field::dynkind);
         const bool hasdy = flagOn(w, field::dynhasdy);
         const int dy = fieldValue(w, field::dyndy);
-        std::string text = macroName(t, ivx);
+        static std::string text;  // the mark's macro, reused from mark to mark
+        text.assign(macroName(t, ivx));
 
         int lev = t >= 1 && t <= 5 ? r + 1 : (t >= kHairpinFirst ? r + 2 : r);
         lev = lev - levmid + 4;

@@ -1,6 +1,7 @@
 // Small texts of the bar writer: the spacing field of a note group, the segno height, a centred lifted rest, a line written as it stands.
 #include "barwriter/bar_text.hpp"
 
+#include <cstring>
 
 #include "barwriter/bar_call.hpp"
 #include "common/exact_memo.hpp"
@@ -20,10 +21,21 @@ std::string pnotesField(float x) {
 
 void appendPnotes(std::string& out, char bslash, float x) {
     static ExactMemo<std::string, 1, 256> kept;  // steps repeat from segment to segment
-    out += bslash;
-    out += "pnotes{";
-    out += kept.get({keyBits(x)}, [x] { return pnotesField(x); });
-    out += '}';
+    const std::string& field = kept.get({keyBits(x)}, [x] { return pnotesField(x); });
+    // The macro, its field and the closing brace, appended as one piece.
+    char text[32];
+    if (field.size() + 9 > sizeof text) {
+        out += bslash;
+        out += "pnotes{";
+        out += field;
+        out += '}';
+        return;
+    }
+    text[0] = bslash;
+    std::memcpy(text + 1, "pnotes{", 7);
+    std::memcpy(text + 8, field.data(), field.size());
+    text[8 + field.size()] = '}';
+    out.append(text, field.size() + 9);
 }
 
 std::string segnoHeight(int lsegno) {

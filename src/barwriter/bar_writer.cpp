@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "attachments/grace.hpp"
@@ -49,7 +50,7 @@ void add(const std::string& piece) {
     addstr(piece, barcall.texlineq, barcall.lentexln);
 }
 
-void addMacro(std::string_view name) { zvk::addMacro(all.bslash, name, barcall.texlineq, barcall.lentexln); }
+inline void addMacro(std::string_view name) { zvk::addMacro(all.bslash, name, barcall.texlineq, barcall.lentexln); }
 
 void addChar(char c) { addstr(std::string_view(&c, 1), barcall.texlineq, barcall.lentexln); }
 
@@ -83,8 +84,8 @@ void barStart() {
     barcall.lentexln = 0;
 }
 
-void segnoLine(int ivx, int ip) {
-    if (ivx != 1 || !flagOn(all.iornflg(1, ip), kOrnSegno)) return;
+// The segno line of a segment that the first voice's note opens with a segno.
+void segnoLine() {
     const std::string h = segnoHeight(comgrace.lsegno);
     std::string line = bs("znotes") + bs("segnoo") + h + "9";
     for (int iv = 2; iv <= all.nstaves; ++iv) line += all.sepstaff(iv - 1) + bs("segnoo") + h + "9";
@@ -104,10 +105,9 @@ void clefChangesInBar(int iseg, const BarArrays& bar, int ninstr, ClefTable& cle
     barcall.clefseg = true;
 }
 
-void midBarLines(int iseg, const BarArrays& bar) {
-    const int j0 = bar.ndxsegbeg(iseg);
-    if (iseg == 1 || all.ivxpos(j0) != 1) return;
-    const int ip = all.ippos(j0);
+// The repeats, double bar and key change inside the bar, at the first voice's
+// note ip that opens a later segment.
+void midBarLines(int ip) {
     const std::int32_t mark = all.marknote(1, ip);
     const bool lrepl = flagOn(mark, field::lrepl);
     const bool lrepr = flagOn(mark, field::lrepr);
@@ -229,16 +229,23 @@ void endOfBarVoice(int ivx, int iv, int k, const BarArrays& bar) {
 
 void writeSegment(int iseg, int ninstr, BarArrays& bar, ClefTable& clefsymq) {
     const int j0 = bar.ndxsegbeg(iseg);
-    segnoLine(all.ivxpos(j0), all.ippos(j0));
+    // Segno lines and mid-bar lines are written at the first voice's notes
+    // that carry them: most segments ask no more than that.
+    const bool firstVoice = all.ivxpos(j0) == 1;
+    if (firstVoice && flagOn(all.iornflg(1, all.ippos(j0)), kOrnSegno)) segnoLine();
     clefChangesInBar(iseg, bar, ninstr, clefsymq);
     barcall.texlineq.clear();
     appendPnotes(barcall.texlineq, all.bslash, bar.sqzseg(iseg) * feon(comnsp.segdur(iseg) / bar.sqzseg(iseg)));
     barcall.lentexln = 13;
     prescanSegment(iseg, bar);
     if (comas1.nbarreq > 0) adjusteskz(iseg, bar.ndxsegbeg, comask.ptperel1);
-    midBarLines(iseg, bar);
+    if (iseg > 1 && firstVoice) midBarLines(all.ippos(j0));
     comnsp.iendsp = 0;
     barcall.iseg = iseg;
+    // The segment's entries and their voices, read once for all the voices
+    // (the note writer changes neither).
+    const int jend = bar.ndxsegend(iseg);
+    const std::span<const int> voiceOf = all.ivxpos.run(j0, jend - j0 + 1);
     for (int iv = 1; iv <= all.nstaves; ++iv) {
         for (int k = 1; k <= commvl.nvmx(iv); ++k) {
             const int ivx = commvl.ivmx(iv, k);
@@ -254,11 +261,11 @@ void writeSegment(int iseg, int ninstr, BarArrays& bar, ClefTable& clefsymq) {
                     addChar(all.sepstaff(iv - 1));
                 }
             }
-            if (ivx == all.nstaves) headerTexts();
+            if (ivx == all.nstaves && (comhead.ihdlev > 0 || comhead.ilowtxt != 0)) headerTexts();
             barcall.tnow = bar.tsegbeg(iseg);
             barcall.octreset = true;
-            for (int j = j0; j <= bar.ndxsegend(iseg); ++j) {
-                if (all.ivxpos(j) != ivx) continue;
+            for (int j = j0; j <= jend; ++j) {
+                if (voiceOf[static_cast<std::size_t>(j - j0)] != ivx) continue;
                 all.jposcur = j;
                 writeNote();
             }

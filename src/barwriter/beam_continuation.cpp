@@ -1,5 +1,6 @@
 // Beam continuation and ending: beam-level macros, the beamed notes after the opening macro, the terminator and jump beams.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,9 @@ const char* writerName(Writer w) {
 }
 
 std::string macro(const char* name) { return std::string(1, all.bslash) + name; }
+
+// The pitch text of a beamed note, reused from note to note.
+std::string beamedPitchText;
 
 inline int multOf(int ivx, int ip) { return getField(all.mbeamst(ivx, ip), field::mult8) - 8; }
 inline bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest); }
@@ -142,6 +146,7 @@ std::string_view negativeBeamNumber(int n) {
 
 inline std::string_view beamNumber(int ivx) {
     static constexpr std::string_view kNumbers[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "{10}", "{11}"};
+    if (ivx >= 0 && ivx < 12) return kNumbers[ivx];  // every voice but the twelfth is its own number
     const int n = ivx % 12;
     if (n >= 0) return kNumbers[n];
     return negativeBeamNumber(n);
@@ -153,7 +158,7 @@ void appendBeamedNote(Writer w, int ivxbm, std::string& notexq, int& lnote) {
     const int ivx = commvl.ivx;
     const int ip = all.ippos(all.jposcur);
     const std::string_view dots = dotText(w);
-    static std::string pitchq;  // reused from note to note
+    std::string& pitchq = beamedPitchText;
     int n = 0;
     notefq(pitchq, n, headLevel(ivx, ip), ncmid(all.iv, ip));
     const std::string_view pitch = std::string_view(pitchq).substr(0, static_cast<std::size_t>(n));
@@ -208,7 +213,13 @@ void ntrbbb(int n, char kindq, char sideq, int ivx, std::string& notexq, int& ln
         std::size_t len = 0;
         text[len++] = all.bslash;
         text[len++] = kindq;
-        for (std::size_t b = 0; b < levels; ++b) text[len++] = 'b';
+        if (levels <= 4) {
+            // Up to four levels, the usual case, stored as one piece.
+            std::memcpy(text + len, "bbbb", 4);
+            len += levels;
+        } else {
+            for (std::size_t b = 0; b < levels; ++b) text[len++] = 'b';
+        }
         text[len++] = sideq;
         for (const char c : number) text[len++] = c;
         notexq.append(text, len);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "barwriter/beam_writers.hpp"
+#include "common/exact_memo.hpp"
 #include "common/format.hpp"
 #include "common/records/bar_layout.hpp"
 #include "common/records/beam_state.hpp"
@@ -29,30 +30,22 @@ float sqrtf32(float x) { return static_cast<float>(std::sqrt(static_cast<double>
 
 inline bool isRest(int ivx, int ip) { return flagOn(all.irestflg(ivx, ip), field::lrest); }
 
-// The median of the pairwise slopes, horizontal pairs three times.
-float medianSlope(int n) {
-    const int ivx = commvl.ivx;
-    static std::vector<float> slopes;  // reused from beam to beam
-    slopes.clear();
-    // The notes' levels and offsets, looked up once for all the pairs.
-    int level[kBeamNotes + 1];
-    float x[kBeamNotes + 1];
-    for (int i = 1; i <= n; ++i) {
-        level[i] = all.levnote(ivx, comipb.ipbeam(i));
-        x[i] = comxtup.xbmnote(i);
-    }
+// The median of the pairwise slopes of n notes at levels level[1..n] and
+// offsets x[1..n], horizontal pairs three times, the slopes gathered in
+// slopes (room for three times the pairs).
+float medianOfSlopes(int n, const int* level, const float* x, float* slopes) {
+    int c = 0;
     for (int i = 1; i <= n - 1; ++i) {
         for (int j = i + 1; j <= n; ++j) {
             const float dl = static_cast<float>(level[j] - level[i]);
             const float s = dl / (x[j] - x[i]);
             const int times = std::fabs(s) < kFlatSlope ? 3 : 1;
-            for (int t = 0; t < times; ++t) slopes.push_back(s);
+            for (int t = 0; t < times; ++t) slopes[c++] = s;
         }
     }
-    const int c = static_cast<int>(slopes.size());
     if (c == 1) return slopes[0];
-    std::sort(slopes.begin(), slopes.end());
-    const auto entry = [&](int k) { return slopes[static_cast<std::size_t>(k - 1)]; };
+    std::sort(slopes, slopes + c);
+    const auto entry = [&](int k) { return slopes[k - 1]; };
     const float b = entry(c / 2 + 1);
     if (c % 2 != 0) return b;
     const float a = entry(c / 2);
@@ -60,10 +53,64 @@ float medianSlope(int n) {
     if (std::fabs(a) < std::fabs(b) - tol) return a;
     if (std::fabs(a + b) < tol) {
         float sum = 0.0f;
-        for (const float s : slopes) sum += s;
+        for (int k = 0; k < c; ++k) sum += slopes[k];
         return sum >= 0.0f ? std::fabs(b) : -std::fabs(b);
     }
     return b;
+}
+
+// Beams of at most this many notes keep their median slopes in memos (one
+// for beams of up to four notes, one for longer ones): the same levels and
+// offsets come back from bar to bar.
+constexpr int kMemoNotes = 8;
+constexpr int kMemoSlopes = 3 * kMemoNotes * (kMemoNotes - 1) / 2;
+
+// Levels that fit in 16 bits are kept two to a key word.
+bool levelsFitHalfWords(int n, const int* level) {
+    for (int i = 1; i <= n; ++i) {
+        if (level[i] < -32768 || level[i] > 32767) return false;
+    }
+    return true;
+}
+
+// The median slope of n notes (n at most N, levels of 16 bits), from the
+// memo of beams of up to N notes. The key: the tolerance, the number of
+// notes, their levels two to a word and their offsets (the unused words 0).
+template <int N>
+float keptMedianSlope(int n, const int* level, const float* x) {
+    using Memo = ExactMemo<float, 2 + N / 2 + N, 256>;
+    static Memo kept;
+    typename Memo::Key key{};
+    key[0] = keyBits(comtol.comptol);
+    key[1] = static_cast<std::uint32_t>(n);
+    for (int i = 1; i <= n; ++i) {
+        const auto half = static_cast<std::uint32_t>(static_cast<std::uint16_t>(level[i]));
+        key[static_cast<std::size_t>(2 + (i - 1) / 2)] |= half << (16 * ((i - 1) % 2));
+        key[static_cast<std::size_t>(2 + N / 2 + i - 1)] = keyBits(x[i]);
+    }
+    return kept.get(key, [&] {
+        float slopes[kMemoSlopes];
+        return medianOfSlopes(n, level, x, slopes);
+    });
+}
+
+// The median slope of the beam's n notes (comipb.ipbeam, comxtup.xbmnote).
+float medianSlope(int n) {
+    const int ivx = commvl.ivx;
+    // The notes' levels and offsets, looked up once for all the pairs.
+    int level[kBeamNotes + 1];
+    float x[kBeamNotes + 1];
+    for (int i = 1; i <= n; ++i) {
+        level[i] = all.levnote(ivx, comipb.ipbeam(i));
+        x[i] = comxtup.xbmnote(i);
+    }
+    if (n <= kMemoNotes && levelsFitHalfWords(n, level)) {
+        return n <= kMemoNotes / 2 ? keptMedianSlope<kMemoNotes / 2>(n, level, x)
+                                   : keptMedianSlope<kMemoNotes>(n, level, x);
+    }
+    static std::vector<float> slopes;  // reused from beam to beam
+    slopes.resize(static_cast<std::size_t>(3 * n * (n - 1) / 2));
+    return medianOfSlopes(n, level, x, slopes.data());
 }
 
 }  // namespace

@@ -241,20 +241,21 @@ void prescanSegment(int iseg, const BarArrays& bar) {
         // 7. Grace groups.
         int ngr = 0;
         float g = 0.0f;
-        auto measureGroup = [&](int n) {
-            float w = graceWidth(n);
-            if (comgrace.xspgr(n) > 0.0f) w += comgrace.xspgr(n);
-            barwork.graceshft(n) = w * h;
-            g = barwork.graceshft(n) + spfacs.wgrcgap * h;
-            if (anyacc) barwork.graceshft(n) += wa * h;
-            if (comgrace.naccgr(comgrace.igr1(n)) > 0) g += spfacs.wgrcacc * h;
-            wneed += g;
-            ngr = n;
-        };
         if (grace) {
-            const int n = graceGroupOf(ivx, ip, aftPrev);
-            measureGroup(n);
-            if (aftPrev && n < comgrace.ngrgrp && comgrace.ipgr(n + 1) == ip) measureGroup(n + 1);
+            // The group, and after an after-grace group of the previous note
+            // the note's own group that follows it.
+            const int n0 = graceGroupOf(ivx, ip, aftPrev);
+            const int nlast = aftPrev && n0 < comgrace.ngrgrp && comgrace.ipgr(n0 + 1) == ip ? n0 + 1 : n0;
+            for (int n = n0; n <= nlast; ++n) {
+                float w = graceWidth(n);
+                if (comgrace.xspgr(n) > 0.0f) w += comgrace.xspgr(n);
+                barwork.graceshft(n) = w * h;
+                g = barwork.graceshft(n) + spfacs.wgrcgap * h;
+                if (anyacc) barwork.graceshft(n) += wa * h;
+                if (comgrace.naccgr(comgrace.igr1(n)) > 0) g += spfacs.wgrcacc * h;
+                wneed += g;
+                ngr = n;
+            }
         }
         // 8. Clef.
         if (clef) {

@@ -56,17 +56,33 @@ constexpr float kDotDown = -2.0f;
 
 bool near(float a, float b) { return std::fabs(a - b) < comtol.comptol; }
 
+// The text of the note macro, reused from note to note, and of a beam's
+// opening macro, from beam to beam.
+std::string noteMacroText;
+std::string beamOpeningText;
+
 void add(const std::string& piece) {
     addstr(piece, barcall.texlineq, barcall.lentexln);
 }
 
-void addMacro(std::string_view name) { zvk::addMacro(all.bslash, name, barcall.texlineq, barcall.lentexln); }
+inline void addMacro(std::string_view name) { zvk::addMacro(all.bslash, name, barcall.texlineq, barcall.lentexln); }
 
 inline void addText(const std::string& text, int len) { addstr(text, len, barcall.texlineq, barcall.lentexln); }
 
 std::string bs(const char* name) { return std::string(1, all.bslash) + name; }
 
 bool powerOfTwo(int d) { return d > 0 && (d & (d - 1)) == 0; }
+
+// The bits of the fields in their word, to test several flags at once.
+constexpr std::uint32_t bitsOf(BitField f) { return ((std::uint32_t{1} << f.width) - 1U) << f.shift; }
+template <class... More>
+constexpr std::uint32_t bitsOf(BitField f, More... more) {
+    return bitsOf(f) | bitsOf(more...);
+}
+bool anyOf(std::int32_t word, std::uint32_t bits) { return (static_cast<std::uint32_t>(word) & bits) != 0; }
+
+// The ornament kinds the ornament writer looks at (every kind but the segno).
+constexpr std::uint32_t kWrittenOrnaments = bitsOf(kOrnKinds) & ~bitsOf(kOrnSegno);
 
 // The figure line of the voice (0: none).
 int figureLine(int ivx) {
@@ -144,131 +160,42 @@ void afterGraceRoom(int ivx, int ip, int j, const BarArrays& bar) {
     }
 }
 
-}  // namespace
-
-void placeRest(int ivx, int iv, int k, int ip, float tnow) {
-    // 1. The neighbour note.
-    int nb = 0;
-    if (!flagOn(all.iornflg(ivx, ip), field::lrestbk)) {
-        for (int i = ip + 1; i <= all.nnbar(ivx); ++i) {
-            if (flagOn(all.marknote(ivx, i), field::lblank)) break;
-            if (!flagOn(all.irestflg(ivx, i), field::lrest)) {
-                nb = i;
-                break;
-            }
-        }
-    }
-    if (nb == 0) {
-        for (int i = ip - 1; i >= 1; --i) {
-            if (!flagOn(all.irestflg(ivx, i), field::lrest)) {
-                nb = i;
-                break;
-            }
-        }
-    }
-    if (nb == 0) return;
-    // 2.
-    const int lthis = all.levnote(ivx, nb) - ncmid(iv, nb) + 4;
-    // 3. The other voice of the staff at this time.
-    const int other = commvl.ivmx(iv, 3 - k);
-    int found = 0;
-    int t = 0;
-    for (int i = 1; i <= all.nnbar(other); ++i) {
-        if (near(static_cast<float>(t), tnow)) {
-            found = i;
-            break;
-        }
-        t += all.lennote(other, i);
-    }
-    int lother = k == 1 ? 50 : -50;
-    if (found != 0) {
-        if (flagOn(all.irestflg(other, found), field::lrest)) {
-            if (all.lennote(other, found) == all.lennote(ivx, ip)) return;
-        } else {
-            lother = all.levnote(other, found) - ncmid(iv, ip) + 4;
-        }
-    }
-    // 4. Rest tables by duration; longer than a breve takes the breve's entry.
-    int d = all.lennote(ivx, ip);
-    if (d <= 0) d = nearestInt(all.durpos(all.jposcur), "a rest length");
-    const int L = std::clamp(log2(std::max(d, 1)) + 1, 1, 8);
-    int p = 0;
-    if (k == 1) {
-        const int tt = comkbdrests.kbrestv1(L);
-        const int a = lother - tt - 3;
-        const int b = L == 5 && lthis <= 0 ? lthis - tt + 2 : lthis - tt;
-        p = std::min(a, b);
-        if (p % 2 != 0 && p + tt >= 0) --p;
+// Step 9 of a note that opens a beam (or continues a broken one): the
+// opening macro, or the hand-over of a jump beam. True when the beam is
+// now open.
+bool openBeam(int ivx, int iseg, const BarArrays& bar, std::int32_t rest, std::int32_t pos) {
+    if (flagOn(rest, field::ljumpbeg)) {
+        combjmp.ivjcont = ivx;
+        if (flagOn(rest, field::ltupbeg) && strtmid.ibmstate(ivx) != 2) comxtup.lxtupon(ivx) = 1;
+        comdraw.lbmvisible(ivx) = 1;
     } else {
-        const int tt = comkbdrests.kbrestv2(L);
-        const int a = lother - tt + 3;
-        const int b = L == 5 && lthis > 8 ? lthis - tt - 1 : lthis - tt;
-        p = std::max(a, b);
-        if (p % 2 != 0 && p + tt <= 9) --p;
+        std::string& beamq = beamOpeningText;
+        beamq.clear();
+        int lbeam = 0;
+        beamstrt(beamq, lbeam, iseg, bar);
+        const bool off = flagOn(pos, field::lheadlu) || flagOn(pos, field::lheadru);
+        if (flagOn(pos, field::lheadlu)) {
+            addMacro("loff{");
+        } else if (flagOn(pos, field::lheadru)) {
+            addMacro("roff{");
+        }
+        if (lbeam > 0) addText(beamq, lbeam);
+        if (off) add("}");
     }
-    all.levnote(ivx, ip) = p + 100;
+    if (strtmid.ibmstate(ivx) != 0) return false;
+    all.lbmopen(ivx) = 1;
+    return true;
 }
 
-void writeNote() {
-    const int ivx = commvl.ivx;
-    const int iv = all.iv;
-    const int k = barcall.kline;
-    const int j = all.jposcur;
-    const int ip = all.ippos(j);
-    const int iseg = barcall.iseg;
-    BarArrays& bar = *barcall.bar;
-    const float tol = comtol.comptol;
-    const float segdur = comnsp.segdur(iseg);
-    float& tnow = barcall.tnow;
-
-    auto stemSide = [&]() -> char {
-        if (all.lbmopen(ivx) != 0) return all.ulbeam(ivx, all.ibmcur(ivx));
-        return udqq(all.levnote(ivx, ip), ncmid(iv, ip), all.marknote(ivx, ip), commvl.nvmx(iv), ivx,
-                    all.nstaves);
-    };
-
-    // 1.
-    int levslurtop = 0;
-    if (barcall.octreset) {
-        comoct.ioctave = ncmid(iv, ip) == 23 ? -2 : 0;
-        barcall.octreset = false;
-    }
-    // 2. Figures before the note, and skips up to its time.
-    const int figln = figureLine(ivx);
-    for (;;) {
-        if (figln != 0 && all.lfigpend(figln) != 0 &&
-            static_cast<float>(comfig.itfigtm(figln, barcall.kfig(figln))) < tnow - tol) {
-            const float off = (tnow - static_cast<float>(comfig.itfigtm(figln, barcall.kfig(figln)))) / segdur;
-            putfig(figln, barcall.kfig(figln), off, all.lfigpend(figln), barcall.texlineq, barcall.lentexln);
-            continue;
-        }
-        if (all.tpos(j) > tnow + tol) {
-            addMacro("sk");
-            tnow += segdur;
-            continue;
-        }
-        break;
-    }
-    const std::int32_t rest = all.irestflg(ivx, ip);
-    // 3.
-    if (flagOn(rest, field::lshft1) || flagOn(rest, field::lshftbeg))
-        putshft(ivx, true, barcall.texlineq, barcall.lentexln);
-    // 4. Space placeholders.
-    while (barcall.kask(ivx) <= comas1.nbarreq && comas1.reqtime(barcall.kask(ivx)) - tol < tnow) {
-        const int q = barcall.kask(ivx);
-        if (comas1.reqtime(q) > bar.tsegbeg(iseg) - tol) {
-            addAskPlaceholder(barcall.texlineq, barcall.lentexln);
-            const float w = comas1.reqwidth(q);
-            queuePending(comas2, w, w > 0.0f ? comas1.reqroom(q) : -comas1.reqroom(q));
-        }
-        ++barcall.kask(ivx);
-    }
+// Steps 5 to 8 of a note: a figure at its time, a clef change inside the
+// bar, literal TeX and an arpeggio.
+void attachmentsBeforeBeam(int ivx, int iv, int ip, int figln, std::int32_t mark, std::int32_t orn) {
+    const float tnow = barcall.tnow;
     // 5. A figure at the note's time.
     if (figln != 0 && all.lfigpend(figln) != 0 &&
         near(static_cast<float>(comfig.itfigtm(figln, barcall.kfig(figln))), tnow)) {
         putfig(figln, barcall.kfig(figln), 0.0f, all.lfigpend(figln), barcall.texlineq, barcall.lentexln);
     }
-    const std::int32_t mark = all.marknote(ivx, ip);
     // 6. Clef change inside the bar.
     if (barcall.clefseg && flagOn(mark, field::lclefch)) {
         const float sh = barwork.clefshft(iv);
@@ -303,48 +230,29 @@ void writeNote() {
             addText(comgrace.littextq(n), len);
         }
     }
-    std::int32_t orn = all.iornflg(ivx, ip);
     // 8.
     if (flagOn(orn, field::larpegg))
         putarp(tnow, ivx, ip, all.levnote(ivx, ip), ncmid(iv, ip), barcall.texlineq, barcall.lentexln);
-    // 9. Beam opening.
-    const std::int32_t pos = all.iposbm(ivx, ip);
-    const std::int32_t acc = all.iaccflg(ivx, ip);
-    const int nbeam = bar.nbeamgrp(ivx);
-    bool beamOpened = false;
-    const bool startsBeam = nbeam > 0 && all.ibmcur(ivx) <= nbeam && all.ipbmfst(ivx, all.ibmcur(ivx)) == ip;
-    if (startsBeam || flagOn(acc, field::lbmcontn)) {
-        if (flagOn(rest, field::ljumpbeg)) {
-            combjmp.ivjcont = ivx;
-            if (flagOn(rest, field::ltupbeg) && strtmid.ibmstate(ivx) != 2) comxtup.lxtupon(ivx) = 1;
-            comdraw.lbmvisible(ivx) = 1;
-        } else {
-            static std::string beamq;  // reused from beam to beam
-            beamq.clear();
-            int lbeam = 0;
-            beamstrt(beamq, lbeam, iseg, bar);
-            const bool off = flagOn(pos, field::lheadlu) || flagOn(pos, field::lheadru);
-            if (flagOn(pos, field::lheadlu)) {
-                addMacro("loff{");
-            } else if (flagOn(pos, field::lheadru)) {
-                addMacro("roff{");
-            }
-            if (lbeam > 0) addText(beamq, lbeam);
-            if (off) add("}");
-        }
-        if (strtmid.ibmstate(ivx) == 0) {
-            all.lbmopen(ivx) = 1;
-            beamOpened = true;
-        }
-    }
+}
+
+// Steps 10 to 18 of a note (after its beam is opened): chord set-up, slurs
+// and grace groups, dynamics, chord notes, sound, breath marks, ornaments,
+// the accidental and dots. The words are those read before the beam opened.
+void attachmentsAfterBeam(int ivx, int iv, int k, int ip, int j, std::int32_t mark, std::int32_t rest,
+                          std::int32_t pos, std::int32_t acc, std::int32_t orn, bool chord, bool prevW) {
+    const float tnow = barcall.tnow;
+    const auto stemSide = [ivx, iv, ip]() -> char {
+        if (all.lbmopen(ivx) != 0) return all.ulbeam(ivx, all.ibmcur(ivx));
+        return udqq(all.levnote(ivx, ip), ncmid(iv, ip), all.marknote(ivx, ip), commvl.nvmx(iv), ivx,
+                    all.nstaves);
+    };
+    int levslurtop = 0;
     // 10.
-    const bool chord = flagOn(pos, field::lchord);
     if (chord) {
         int room = 0;
         precrd(ivx, ip, stemSide(), true, room);
     }
     // 11. Slurs and grace groups.
-    const bool prevW = ip > 1 && flagOn(all.iposbm(ivx, ip - 1), field::laftgrw);
     const bool grace = flagOn(mark, field::lgrace) || prevW;
     const float durpos = all.durpos(j);
     if (flagOn(mark, field::lslurnt) || grace) {
@@ -461,6 +369,146 @@ void writeNote() {
         dotmov(comcc.dotshv(ivx, n), comcc.dotshh(ivx, n), barcall.texlineq, barcall.lentexln,
                flagOn(mark, field::lddot) ? 1 : 0);
     }
+}
+
+}  // namespace
+
+void placeRest(int ivx, int iv, int k, int ip, float tnow) {
+    // 1. The neighbour note.
+    int nb = 0;
+    if (!flagOn(all.iornflg(ivx, ip), field::lrestbk)) {
+        for (int i = ip + 1; i <= all.nnbar(ivx); ++i) {
+            if (flagOn(all.marknote(ivx, i), field::lblank)) break;
+            if (!flagOn(all.irestflg(ivx, i), field::lrest)) {
+                nb = i;
+                break;
+            }
+        }
+    }
+    if (nb == 0) {
+        for (int i = ip - 1; i >= 1; --i) {
+            if (!flagOn(all.irestflg(ivx, i), field::lrest)) {
+                nb = i;
+                break;
+            }
+        }
+    }
+    if (nb == 0) return;
+    // 2.
+    const int lthis = all.levnote(ivx, nb) - ncmid(iv, nb) + 4;
+    // 3. The other voice of the staff at this time.
+    const int other = commvl.ivmx(iv, 3 - k);
+    int found = 0;
+    int t = 0;
+    for (int i = 1; i <= all.nnbar(other); ++i) {
+        if (near(static_cast<float>(t), tnow)) {
+            found = i;
+            break;
+        }
+        t += all.lennote(other, i);
+    }
+    int lother = k == 1 ? 50 : -50;
+    if (found != 0) {
+        if (flagOn(all.irestflg(other, found), field::lrest)) {
+            if (all.lennote(other, found) == all.lennote(ivx, ip)) return;
+        } else {
+            lother = all.levnote(other, found) - ncmid(iv, ip) + 4;
+        }
+    }
+    // 4. Rest tables by duration; longer than a breve takes the breve's entry.
+    int d = all.lennote(ivx, ip);
+    if (d <= 0) d = nearestInt(all.durpos(all.jposcur), "a rest length");
+    const int L = std::clamp(log2(std::max(d, 1)) + 1, 1, 8);
+    int p = 0;
+    if (k == 1) {
+        const int tt = comkbdrests.kbrestv1(L);
+        const int a = lother - tt - 3;
+        const int b = L == 5 && lthis <= 0 ? lthis - tt + 2 : lthis - tt;
+        p = std::min(a, b);
+        if (p % 2 != 0 && p + tt >= 0) --p;
+    } else {
+        const int tt = comkbdrests.kbrestv2(L);
+        const int a = lother - tt + 3;
+        const int b = L == 5 && lthis > 8 ? lthis - tt - 1 : lthis - tt;
+        p = std::max(a, b);
+        if (p % 2 != 0 && p + tt <= 9) --p;
+    }
+    all.levnote(ivx, ip) = p + 100;
+}
+
+void writeNote() {
+    const int ivx = commvl.ivx;
+    const int iv = all.iv;
+    const int k = barcall.kline;
+    const int j = all.jposcur;
+    const int ip = all.ippos(j);
+    const int iseg = barcall.iseg;
+    BarArrays& bar = *barcall.bar;
+    const float tol = comtol.comptol;
+    const float segdur = comnsp.segdur(iseg);
+    float& tnow = barcall.tnow;
+
+
+    // 1.
+    if (barcall.octreset) {
+        comoct.ioctave = ncmid(iv, ip) == 23 ? -2 : 0;
+        barcall.octreset = false;
+    }
+    // 2. Figures before the note, and skips up to its time.
+    const int figln = figureLine(ivx);
+    for (;;) {
+        if (figln != 0 && all.lfigpend(figln) != 0 &&
+            static_cast<float>(comfig.itfigtm(figln, barcall.kfig(figln))) < tnow - tol) {
+            const float off = (tnow - static_cast<float>(comfig.itfigtm(figln, barcall.kfig(figln)))) / segdur;
+            putfig(figln, barcall.kfig(figln), off, all.lfigpend(figln), barcall.texlineq, barcall.lentexln);
+            continue;
+        }
+        if (all.tpos(j) > tnow + tol) {
+            const char skip[3] = {all.bslash, 's', 'k'};
+            addstr(std::string_view(skip, sizeof skip), barcall.texlineq, barcall.lentexln);
+            tnow += segdur;
+            continue;
+        }
+        break;
+    }
+    const std::int32_t rest = all.irestflg(ivx, ip);
+    // 3.
+    if (flagOn(rest, field::lshft1) || flagOn(rest, field::lshftbeg))
+        putshft(ivx, true, barcall.texlineq, barcall.lentexln);
+    // 4. Space placeholders.
+    while (barcall.kask(ivx) <= comas1.nbarreq && comas1.reqtime(barcall.kask(ivx)) - tol < tnow) {
+        const int q = barcall.kask(ivx);
+        if (comas1.reqtime(q) > bar.tsegbeg(iseg) - tol) {
+            addAskPlaceholder(barcall.texlineq, barcall.lentexln);
+            const float w = comas1.reqwidth(q);
+            queuePending(comas2, w, w > 0.0f ? comas1.reqroom(q) : -comas1.reqroom(q));
+        }
+        ++barcall.kask(ivx);
+    }
+    const std::int32_t mark = all.marknote(ivx, ip);
+    std::int32_t orn = all.iornflg(ivx, ip);
+    // Figures, clef changes, literal TeX and arpeggios are rare: one test
+    // tells whether any of them may be due.
+    if (figln != 0 || anyOf(mark, bitsOf(field::lclefch, field::llitex)) || anyOf(orn, bitsOf(field::larpegg))) {
+        attachmentsBeforeBeam(ivx, iv, ip, figln, mark, orn);
+    }
+    // 9. Beam opening.
+    const std::int32_t pos = all.iposbm(ivx, ip);
+    const std::int32_t acc = all.iaccflg(ivx, ip);
+    const int nbeam = bar.nbeamgrp(ivx);
+    bool beamOpened = false;
+    const bool startsBeam = nbeam > 0 && all.ibmcur(ivx) <= nbeam && all.ipbmfst(ivx, all.ibmcur(ivx)) == ip;
+    if (startsBeam || flagOn(acc, field::lbmcontn)) beamOpened = openBeam(ivx, iseg, bar, rest, pos);
+    const bool chord = flagOn(pos, field::lchord);
+    const bool prevW = ip > 1 && flagOn(all.iposbm(ivx, ip - 1), field::laftgrw);
+    // Chords, slurs, grace groups, dynamics, sound, breath marks, ornaments,
+    // accidentals and dots are looked at only when the note's words or the
+    // state call for any of them.
+    if (chord || prevW || anyOf(mark, bitsOf(field::lslurnt, field::lgrace)) ||
+        anyOf(rest, bitsOf(field::ldynam, field::ldotsh)) || anyOf(orn, kWrittenOrnaments | bitsOf(field::lbreath)) ||
+        anyOf(acc, bitsOf(kSingleAccidental)) || commidi.ismidion || comarp.idotdn2v != 0) {
+        attachmentsAfterBeam(ivx, iv, k, ip, j, mark, rest, pos, acc, orn, chord, prevW);
+    }
     // 19. Stem length.
     const std::int32_t mb = all.mbeamst(ivx, ip);
     if (flagOn(mb, field::lstemlen)) {
@@ -470,8 +518,7 @@ void writeNote() {
         addMacro("stemlength{4.66}");
     }
     // 20. The note macro.
-    levslurtop = 0;
-    static std::string notexq;  // reused from note to note
+    std::string& notexq = noteMacroText;
     notexq.clear();
     int lnote = 0;
     const int cur = all.ibmcur(ivx);
@@ -485,7 +532,7 @@ void writeNote() {
                (all.ipbmlst(ivx, cur) != ip && !flagOn(all.iaccflg(ivx, ip), field::lbmcontm))) {
         if (nbeam > 0 && all.lbmopen(ivx) != 0) {
             beamid(notexq, lnote);
-        } else if (centredRest(ivx, ip)) {
+        } else if (flagOn(rest, field::lrest) && centredRest(ivx, ip)) {  // only a rest is centred
             bar.isbarrest(ivx) = 1;
             barcall.centredrest = true;
             notex(barcall.restq(ivx), barcall.lenrest(ivx));
@@ -517,16 +564,20 @@ void writeNote() {
     // 22.
     if (flagOn(rest, field::lshft1) || flagOn(rest, field::lshftend))
         putshft(ivx, false, barcall.texlineq, barcall.lentexln);
-    // 23. Room for an after-grace group at the voice's last note.
-    if (ip == all.nnbar(ivx) &&
-        (flagOn(all.iposbm(ivx, ip), field::laftgrw) || flagOn(all.iposbm(ivx, ip), field::laftgra))) {
-        afterGraceRoom(ivx, ip, j, bar);
-    }
-    // 24.
-    if (flagOn(all.iposbm(ivx, ip), field::laftgra)) {
-        int igrace = 0;
-        dograce(ivx, ip, barcall.texlineq, barcall.lentexln, ncmid(iv, ip), igrace, all.iposbm(ivx, ip), false, false,
-                0, 0, 0, 0.0f);
+    // 23.-24. After-grace groups, at notes that have them (only the note
+    // writer's own room check below changes these flags in this pass).
+    if (anyOf(pos, bitsOf(field::laftgrw, field::laftgra))) {
+        // 23. Room for an after-grace group at the voice's last note.
+        if (ip == all.nnbar(ivx) &&
+            (flagOn(all.iposbm(ivx, ip), field::laftgrw) || flagOn(all.iposbm(ivx, ip), field::laftgra))) {
+            afterGraceRoom(ivx, ip, j, bar);
+        }
+        // 24.
+        if (flagOn(all.iposbm(ivx, ip), field::laftgra)) {
+            int igrace = 0;
+            dograce(ivx, ip, barcall.texlineq, barcall.lentexln, ncmid(iv, ip), igrace, all.iposbm(ivx, ip), false, false,
+                    0, 0, 0, 0.0f);
+        }
     }
     // 25.
     tnow += segdur;

@@ -47,6 +47,9 @@ Dots dotsOf(int d) {
 
 std::string macro(const char* name) { return std::string(1, all.bslash) + name; }
 
+// The pitch text of a single note, reused from note to note.
+std::string notePitchText;
+
 // Rest codes carry 100 for an offset rest (100 + n for an offset of n); the
 // code is what is left, with the sign of the stored level's remainder.
 int restCode(int level) { return (level + 20) % 100 - 20; }
@@ -148,7 +151,7 @@ inline void appendNoteMacro(std::string& text, const char* name, char stem, bool
 void noteText(int ip, int level, int levmid, char stem, std::string& text) {
     const int ivx = commvl.ivx;
     const int d = all.lennote(ivx, ip);
-    static std::string pitchq;  // reused from note to note
+    std::string& pitchq = notePitchText;
     int n = 0;
     notefq(pitchq, n, level, levmid);
     // A lone letter is written after a blank.
