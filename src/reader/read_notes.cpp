@@ -159,12 +159,114 @@ void accidentalLetter(std::int32_t& iaccword, char letter) {
     }
 }
 
-OptionsEnd readOptions(NoteState& s, int p, char letter) {
+[[noreturn, gnu::cold]] void noteCapacityExceeded() {
+    printl("Capacity exceeded: more than 200 notes in a line of music of one block");
+    stopAfterFailure();
+}
+
+// What a note takes over from the notes before it: the repeated ornaments,
+// the sticky stem length and the start of a repeated forced beam.
+[[gnu::noinline]] void carryRepeats(int ivx, int p, bool atTopLevel, std::int32_t ornmask) {
+    if (comget.ornrept) repeatOrnaments(ivx, p, ornmask);
+    if (atTopLevel && comget.stemrept) {
+        setFlag(all.mbeamst(ivx, p), field::lstemlen);
+        if (p > 1) setField(all.mbeamst(ivx, p), field::istemlen, getField(all.mbeamst(ivx, p - 1), field::istemlen));
+    }
+    if (atTopLevel && !comget.fbeamon && onRepeatPeriod(ivx)) {
+        const int j = comfb.nfbeam(ivx) + 1;
+        comfb.fbdirq(ivx, j) = 'x';
+        comfb.tfbbeg(ivx, j) = static_cast<float>(all.itimev(ivx));
+        comfb.nfbeam(ivx) = j;
+        comget.fbeamon = true;
+    }
+}
+
+// The voice's next note counted, as beginNote does it (inline for the note
+// reader, which counts every note).
+inline int countNote(bool atTopLevel, std::int32_t ornmask) {
     const int ivx = commvl.ivx;
-    const bool isRest = letter == 'r';
+    comnotes.lmainnt = 1;
+    const int p = all.nn(ivx) + 1;
+    if (p > kNotesPerVoice) [[unlikely]]
+        noteCapacityExceeded();
+    all.nn(ivx) = p;
+    // A repeated forced beam can start only while one is set.
+    if (comget.ornrept || (atTopLevel && (comget.stemrept || comfb.ifbrep != 0))) carryRepeats(ivx, p, atTopLevel, ornmask);
+    if (comget.fbeamon) setFlag(all.iposbm(ivx, p), field::lbminfb);
+    return p;
+}
+
+// What an option other than a digit or the closing blank did: the options
+// go on, or they ended.
+enum class OptionStep { more, ended };
+
+// Every option of a note but the duration and octave digits and the
+// closing blank. `end` is how the options ended when they did.
+[[gnu::noinline]] OptionStep readOtherOption(char ch, NoteState& s, int ivx, int p, bool isRest, OptionsEnd& end) {
+    if (ch == 'd') {
+        s.dotq = 'd';
+        if (peek() == 'd') {
+            takeInLine();
+            setFlag(all.marknote(ivx, p), field::lddot);
+        }
+        if ((peek() == '+' || peek() == '-') && isOneOf(line()(col() + 2), "0123456789.")) readDotShift(ivx, p);
+    } else if (ch == 'p') {
+        setFlag(all.marknote(ivx, p), field::lbarrest);
+    } else if (ch == 'b') {
+        setFlag(all.marknote(ivx, p), field::lblank);
+    } else if (sharedNoteOption(ch, ivx, p)) {
+        // accidental, hidden or cautionary accidental, stem, head shift
+    } else if (ch == '+' || ch == '-' || ch == '<' || ch == '>') {
+        if (isRest) {
+            if (ch == '+' || ch == '-') restSign(ivx, p, ch);
+        } else {
+            noteSign(s, ivx, p, ch);
+        }
+    } else if (ch == 'x') {
+        end = OptionsEnd::xtuplet;
+        return OptionStep::ended;
+    } else if (ch == 'm') {
+        multibarOption(ivx, p);
+        s.multibar = true;
+        end = OptionsEnd::multibar;
+        return OptionStep::ended;
+    } else if (ch == 'a') {
+        setFlag(all.marknote(ivx, p), field::lnobeam);
+    } else if (ch == 'S') {
+        stemLengthOption(ivx, p);
+    } else if (ch == '.') {
+        s.pair = 1;
+        end = OptionsEnd::pair;
+        return OptionStep::ended;
+    } else if (ch == ',') {
+        s.pair = 3;
+        end = OptionsEnd::pair;
+        return OptionStep::ended;
+    } else if (ch == 'o') {
+        setFlag(all.irestflg(ivx, p), field::lnocentr);
+    } else if (ch == 'L') {
+        setFlag(all.iornflg(ivx, p), field::lrestbk);
+    } else if (ch == 'D' || ch == 'F') {
+        setFlag(all.iaccflg(ivx, p), field::ltupdbl);
+        if (ch == 'F') setFlag(all.iaccflg(ivx, p), field::ltupdblf);
+    } else if (ch == 'A') {
+        if (peek() == 'o') {
+            takeInLine();
+            setFlag(all.iaccflg(ivx, p), field::laccao);
+        } else {
+            setFlag(all.iaccflg(ivx, p), field::lacca);
+        }
+    } else {
+        noteFault(std::string("Illegal character in note: ") + ch + ", ivx,nn:");
+    }
+    return OptionStep::more;
+}
+
+// The options of note p. The duration and octave digits and the blank that
+// ends most notes are read here; the other options out of line.
+inline OptionsEnd readOptions(NoteState& s, int ivx, int p, bool isRest) {
     for (;;) {
         const char ch = takeInLine();
-        // A blank ends the options; most notes end here.
         if (ch == ' ') return OptionsEnd::blank;
         if (isDigit(ch)) {
             if (s.digits == 0) {
@@ -176,62 +278,16 @@ OptionsEnd readOptions(NoteState& s, int p, char letter) {
             } else {
                 noteFault(">2 digits in note sym., ivx,nn:");
             }
-        } else if (ch == 'd') {
-            s.dotq = 'd';
-            if (peek() == 'd') {
-                takeInLine();
-                setFlag(all.marknote(ivx, p), field::lddot);
-            }
-            if ((peek() == '+' || peek() == '-') && isOneOf(line()(col() + 2), "0123456789.")) readDotShift(ivx, p);
-        } else if (ch == 'p') {
-            setFlag(all.marknote(ivx, p), field::lbarrest);
-        } else if (ch == 'b') {
-            setFlag(all.marknote(ivx, p), field::lblank);
-        } else if (sharedNoteOption(ch, ivx, p)) {
-            // accidental, hidden or cautionary accidental, stem, head shift
-        } else if (ch == '+' || ch == '-' || ch == '<' || ch == '>') {
-            if (isRest) {
-                if (ch == '+' || ch == '-') restSign(ivx, p, ch);
-            } else {
-                noteSign(s, ivx, p, ch);
-            }
-        } else if (ch == 'x') {
-            return OptionsEnd::xtuplet;
-        } else if (ch == 'm') {
-            multibarOption(ivx, p);
-            s.multibar = true;
-            return OptionsEnd::multibar;
-        } else if (ch == 'a') {
-            setFlag(all.marknote(ivx, p), field::lnobeam);
-        } else if (ch == 'S') {
-            stemLengthOption(ivx, p);
-        } else if (ch == '.') {
-            s.pair = 1;
-            return OptionsEnd::pair;
-        } else if (ch == ',') {
-            s.pair = 3;
-            return OptionsEnd::pair;
-        } else if (ch == 'o') {
-            setFlag(all.irestflg(ivx, p), field::lnocentr);
-        } else if (ch == 'L') {
-            setFlag(all.iornflg(ivx, p), field::lrestbk);
-        } else if (ch == 'D' || ch == 'F') {
-            setFlag(all.iaccflg(ivx, p), field::ltupdbl);
-            if (ch == 'F') setFlag(all.iaccflg(ivx, p), field::ltupdblf);
-        } else if (ch == 'A') {
-            if (peek() == 'o') {
-                takeInLine();
-                setFlag(all.iaccflg(ivx, p), field::laccao);
-            } else {
-                setFlag(all.iaccflg(ivx, p), field::lacca);
-            }
-        } else {
-            noteFault(std::string("Illegal character in note: ") + ch + ", ivx,nn:");
+            continue;
         }
+        OptionsEnd end = OptionsEnd::blank;
+        if (readOtherOption(ch, s, ivx, p, isRest, end) == OptionStep::ended) return end;
     }
 }
 
-int pairDuration(const NoteState& s, int ivx, int p) {
+// The duration of a note of a dotted pair: the first takes its dotted
+// value (after "."), the second a third or a half of the first.
+int pairNoteDuration(const NoteState& s, int ivx, int p) {
     switch (s.pair) {
         case 1:
             return ifnodur(comnotes.idurcode, s.dotq) * 3 / 2;
@@ -239,11 +295,13 @@ int pairDuration(const NoteState& s, int ivx, int p) {
             return all.lennote(ivx, p - 1) / 3;
         case 3:
             return ifnodur(comnotes.idurcode, s.dotq);
-        case 4:
-            return all.lennote(ivx, p - 1) / 2;
         default:
-            break;
+            return all.lennote(ivx, p - 1) / 2;
     }
+}
+
+inline int pairDuration(const NoteState& s, int ivx, int p) {
+    if (s.pair != 0) return pairNoteDuration(s, ivx, p);
     if (flagOn(all.marknote(ivx, p), field::lbarrest)) {
         comnotes.idurcode = codeOfBar(all.lbarcur);
         return all.lbarcur;
@@ -282,30 +340,7 @@ void moveSpaceToBarLine(int ivx) {
 
 }  // namespace
 
-int beginNote(bool atTopLevel, std::int32_t ornmask) {
-    const int ivx = commvl.ivx;
-    comnotes.lmainnt = 1;
-    const int p = all.nn(ivx) + 1;
-    if (p > kNotesPerVoice) {
-        printl("Capacity exceeded: more than 200 notes in a line of music of one block");
-        stopAfterFailure();
-    }
-    all.nn(ivx) = p;
-    if (comget.ornrept) repeatOrnaments(ivx, p, ornmask);
-    if (atTopLevel && comget.stemrept) {
-        setFlag(all.mbeamst(ivx, p), field::lstemlen);
-        if (p > 1) setField(all.mbeamst(ivx, p), field::istemlen, getField(all.mbeamst(ivx, p - 1), field::istemlen));
-    }
-    if (atTopLevel && !comget.fbeamon && onRepeatPeriod(ivx)) {
-        const int j = comfb.nfbeam(ivx) + 1;
-        comfb.fbdirq(ivx, j) = 'x';
-        comfb.tfbbeg(ivx, j) = static_cast<float>(all.itimev(ivx));
-        comfb.nfbeam(ivx) = j;
-        comget.fbeamon = true;
-    }
-    if (comget.fbeamon) setFlag(all.iposbm(ivx, p), field::lbminfb);
-    return p;
-}
+int beginNote(bool atTopLevel, std::int32_t ornmask) { return countNote(atTopLevel, ornmask); }
 
 // The rest code typed as a sign and a number. A number that ends in "."
 // keeps its value; the point is read again, as the pair option.
@@ -392,7 +427,7 @@ void readNoteItem(char letter, PairPart part) {
         s.digits = 1;
     }
     for (;;) {
-        int p = beginNote(true, ~std::int32_t{0});
+        int p = countNote(true, ~std::int32_t{0});
         s.dotq = 'x';
         bool isRest = letter == 'r';
         if (isRest) {
@@ -401,7 +436,7 @@ void readNoteItem(char letter, PairPart part) {
                 setFlag(all.marknote(ivx, p), field::lbarrest);
             all.levnote(ivx, p) = staffLine() == 2 ? kRestSecondLine : kRestFirstLine;
         }
-        const OptionsEnd end = readOptions(s, p, letter);
+        const OptionsEnd end = readOptions(s, ivx, p, isRest);
         if (end == OptionsEnd::xtuplet) {
             const XtupletEnd last = readXtuplet(letter, p, s.digits == 2, s.ioct, s.dotq);
             if (!last.complete) return;
@@ -413,7 +448,7 @@ void readNoteItem(char letter, PairPart part) {
         if (!isRest) {
             comnotes.levcur = s.digits == 2 ? ifnolev(letter, s.ioct) : nearestLevel(letter, comnotes.levcur);
             all.levnote(ivx, p) = comnotes.levcur;
-            givePendingSlursLevel(comnotes.levcur);
+            if (comnotes.nslpend != 0) givePendingSlursLevel(comnotes.levcur);
         }
         all.lennote(ivx, p) = pairDuration(s, ivx, p);
         continueGroupShift(ivx, p);
