@@ -46,8 +46,8 @@ void skipComment() {
 }
 
 // The next character that begins an item, past blanks and "%" lines. False
-// at the end of the input.
-bool nextItemStart(char& ch) {
+// at the end of the input. (Inline: it is called for every item.)
+inline bool nextItemStart(char& ch) {
     for (;;) {
         if (!getchar(all.srclineq, all.iccol, ch)) return false;
         if (ch == ' ') continue;
@@ -193,7 +193,12 @@ bool readBlockItems() {
     char ch = ' ';
     while (isinblock) {
         if (!nextItemStart(ch)) return false;
-        dispatchItem(ch, isinblock);
+        // Most items are notes.
+        if (isNoteLetter(ch)) {
+            readNoteItem(ch, PairPart::none);
+        } else {
+            dispatchItem(ch, isinblock);
+        }
         if (comget.endinput) return false;
     }
     return true;
