@@ -18,22 +18,17 @@ using LennoteTable = decltype(All::lennote);
 // Ends the run for a duration code that stands for no note value.
 [[noreturn]] void invalidNoteValue();
 
+// The lengths in 64ths of the duration codes 0 to 16; 0 for a code that
+// stands for no note value.
+inline constexpr std::array<int, 17> kCodeLengths = {64, 4, 32, 2, 16, 0, 1, 0, 8, 128, 0, 0, 0, 0, 0, 0, 4};
 // Duration in 64ths of a duration code (or meter denominator); dotq "d"
 // makes it dotted (times 3, halved and truncated).
 inline int ifnodur(int ndurcode, char dotq) {
-    int len = 0;
-    switch (ndurcode) {
-        case 6: len = 1; break;
-        case 3: len = 2; break;
-        case 1: len = 4; break;
-        case 8: len = 8; break;
-        case 4: len = 16; break;
-        case 2: len = 32; break;
-        case 0: len = 64; break;
-        case 9: len = 128; break;
-        case 16: len = 4; break;
-        default: invalidNoteValue();
-    }
+    if (static_cast<unsigned>(ndurcode) >= kCodeLengths.size()) [[unlikely]]
+        invalidNoteValue();
+    int len = kCodeLengths[static_cast<std::size_t>(ndurcode)];
+    if (len == 0) [[unlikely]]
+        invalidNoteValue();
     if (dotq == 'd') len = len * 3 / 2;
     return len;
 }

@@ -2,6 +2,7 @@
 #include "reader/read_notes.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -42,6 +43,23 @@ struct NoteState {
 
 // How the option list of a note ended.
 enum class OptionsEnd { blank, pair, multibar, xtuplet, input };
+
+// The remainders of division by 7 (with the sign of the dividend, as "%"
+// gives them) of -kRemainderSpan .. kRemainderSpan - 1, the usual range of
+// a letter's distance from the running level.
+constexpr int kRemainderSpan = 256;
+constexpr std::array<signed char, 2 * kRemainderSpan> kRemaindersOf7 = [] {
+    std::array<signed char, 2 * kRemainderSpan> table{};
+    for (int d = -kRemainderSpan; d < kRemainderSpan; ++d)
+        table[static_cast<std::size_t>(d + kRemainderSpan)] = static_cast<signed char>(d % 7);
+    return table;
+}();
+
+inline int remainderOf7(int d) {
+    const unsigned k = static_cast<unsigned>(d + kRemainderSpan);
+    if (k < kRemaindersOf7.size()) return kRemaindersOf7[k];
+    return d % 7;
+}
 
 std::string listInt(int value) { return fmtInt(value, intWidth(value) + 2); }
 
@@ -377,7 +395,7 @@ bool sharedNoteOption(char ch, int ivx, int p) {
 
 int nearestLevel(char letter, int reference) {
     const int l10 = ifnolev(letter, 10);
-    return reference + ((l10 - reference + 3) % 7) - 3;
+    return reference + remainderOf7(l10 - reference + 3) - 3;
 }
 
 void givePendingSlursLevel(int level) {

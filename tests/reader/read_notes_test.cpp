@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/records/constant_tables.hpp"
 #include "common/records/note_side_lists.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
 #include "common/records/scratch_units.hpp"
 #include "reader/pass2_fixture.hpp"
 #include "reader/per_note_store.hpp"
+#include "support/harness.hpp"
 
 namespace zvk {
 namespace {
@@ -235,6 +237,20 @@ TEST(SecondPassNotes, StavesFollowEachOtherAndCarryTheirPitch) {
     EXPECT_EQ(all.levnote(2, 1), 24);
     ASSERT_EQ(r.block(), -1);
     EXPECT_TRUE(r.ended);
+}
+
+// The level of a letter nearest to the running level: within three steps
+// near the usual levels; far from them the letter's distance keeps the sign
+// of its remainder, as the formula gives it.
+TEST(NearestLevel, NearAndFarReferences) {
+    test::Harness h;
+    struct Case { char letter; int reference; int level; };
+    const Case cases[] = {{'c', 29, 29},   {'d', 29, 30},   {'b', 29, 28},   {'g', 29, 26},   {'f', 29, 32},
+                          {'c', 300, 295}, {'c', 400, 393}, {'c', -150, -153}, {'c', -200, -202},
+                          {'c', -181, -181}, {'c', -182, -181}, {'c', 330, 323}, {'c', 331, 323}};
+    for (const Case& c : cases) EXPECT_EQ(nearestLevel(c.letter, c.reference), c.level) << c.letter << c.reference;
+    comtrans.itransp = 2;
+    EXPECT_EQ(nearestLevel('c', 29), 31);
 }
 
 }  // namespace
