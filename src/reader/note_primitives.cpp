@@ -126,7 +126,7 @@ namespace {
 
 }  // namespace
 
-void notefq(std::string& pitchq, int& lenpitch, int levpitch, int levmid) {
+void notefqInFull(std::string& pitchq, int& lenpitch, int levpitch, int levmid) {
     char letter = chax(97 + floorMod(levpitch + 1, 7));
     // The letter is one of a..g, so its upper case is 32 codes down.
     if (levmid == kBassMiddleLine) letter = static_cast<char>(letter - 32);

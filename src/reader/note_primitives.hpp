@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "common/records/constant_tables.hpp"
@@ -110,7 +111,38 @@ int numclef(char clefchq);
 // when its octave differs from the running octave ioctave, which it then
 // becomes. pitchq is blank-padded to at least 8 characters; lenpitch is
 // the length of the text.
-void notefq(std::string& pitchq, int& lenpitch, int levpitch, int levmid);
+void notefqInFull(std::string& pitchq, int& lenpitch, int levpitch, int levmid);
+
+// The letter (0 for a to 6 for g) and the octave of the levels -1 to 254.
+struct LevelPitch {
+    unsigned char step;
+    signed char octave;
+};
+inline constexpr std::array<LevelPitch, 256> kLevelPitches = [] {
+    std::array<LevelPitch, 256> pitches{};
+    for (int n = 0; n < 256; ++n) {
+        pitches[static_cast<std::size_t>(n)] = {static_cast<unsigned char>(n % 7), static_cast<signed char>(n / 7 - 4)};
+    }
+    return pitches;
+}();
+
+// notefq's common case, a letter in the running octave into a text that
+// already has its eight columns, is inline: the writers ask for a pitch
+// with every note.
+inline void notefq(std::string& pitchq, int& lenpitch, int levpitch, int levmid) {
+    constexpr int kBassMiddleLine = 23;
+    constexpr std::size_t kPitchColumns = 8;
+    const unsigned n = static_cast<unsigned>(levpitch + 1);
+    if (n >= kLevelPitches.size() || kLevelPitches[n].octave != comoct.ioctave || pitchq.size() != kPitchColumns) {
+        notefqInFull(pitchq, lenpitch, levpitch, levmid);
+        return;
+    }
+    const char lower = static_cast<char>('a' + kLevelPitches[n].step);
+    char* out = pitchq.data();
+    out[0] = levmid == kBassMiddleLine ? static_cast<char>(lower - 32) : lower;
+    std::memset(out + 1, ' ', kPitchColumns - 1);
+    lenpitch = 1;
+}
 
 // Default slur side: "u" or "d".
 char udfq(int levnote, int levmid);
