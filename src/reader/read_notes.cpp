@@ -356,6 +356,22 @@ void moveSpaceToBarLine(int ivx) {
     clearFlag(all.iornflg(ivx, p + 1), field::lspcbef);
 }
 
+// An option of a chord note: accidentals, signs, octave digits, head
+// shifts, cautionary mark; outside an xtuplet also dots, hiding and the
+// accidental shift added to the automatic one.
+bool isChordNoteOption(char ch, bool inXtuplet) {
+    switch (ch) {
+        case 'f': case 's': case 'n': case '+': case '-': case '<': case '>':
+        case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
+        case 'r': case 'e': case 'i': case 'c':
+            return true;
+        case 'd': case 'A':
+            return !inXtuplet;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 int beginNote(bool atTopLevel, std::int32_t ornmask) { return countNote(atTopLevel, ornmask); }
@@ -504,10 +520,9 @@ void readChordNote(int pmain, bool inXtuplet) {
     std::int32_t& cw = comtrill.icrdword(c);
     std::int32_t& sh = comtrill.icrdsh(c);
     int ioct = -1;
-    const std::string_view options = inXtuplet ? "fsn+-<>12345678reic" : "fsn+-<>12345678rediAc";
     for (;;) {
         const char ch = takeInLine();
-        if (!isOneOf(ch, options)) break;
+        if (!isChordNoteOption(ch, inXtuplet)) break;
         if (ch == 'f' || ch == 's' || ch == 'n') {
             if (!flagOn(cw, field::crdhasac)) {
                 setFlag(cw, field::crdhasac);
@@ -515,7 +530,7 @@ void readChordNote(int pmain, bool inXtuplet) {
             } else {
                 cw |= std::int32_t{1} << 22;
             }
-        } else if (isOneOf(ch, "+-<>")) {
+        } else if (ch == '+' || ch == '-' || ch == '<' || ch == '>') {
             std::int32_t scratch = 0;
             int isaccsh = 0;
             chkpm4ac(line(), col(), scratch, isaccsh);
