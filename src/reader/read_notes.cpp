@@ -318,12 +318,15 @@ int pairNoteDuration(const NoteState& s, int ivx, int p) {
     }
 }
 
+// A full-bar rest takes the bar's length, and the code of that length.
+[[gnu::noinline]] int fullBarRestDuration() {
+    comnotes.idurcode = codeOfBar(all.lbarcur);
+    return all.lbarcur;
+}
+
 inline int pairDuration(const NoteState& s, int ivx, int p) {
     if (s.pair != 0) return pairNoteDuration(s, ivx, p);
-    if (flagOn(all.marknote(ivx, p), field::lbarrest)) {
-        comnotes.idurcode = codeOfBar(all.lbarcur);
-        return all.lbarcur;
-    }
+    if (flagOn(all.marknote(ivx, p), field::lbarrest)) return fullBarRestDuration();
     // The multibar rest of this bar already holds the bar's length.
     if (comnotes.ibarmrst == all.nbarsblk + 1) return all.lennote(ivx, p);
     int dur = ifnodur(comnotes.idurcode, s.dotq);
@@ -333,14 +336,18 @@ inline int pairDuration(const NoteState& s, int ivx, int p) {
 
 // A user group shift that meets a change of duration starts a new shift
 // entry with the same value.
-void continueGroupShift(int ivx, int p) {
-    if (comnotes.lgrpshft == 0 || p < 2 || flagOn(all.irestflg(ivx, p), field::lshftbeg)) return;
+[[gnu::noinline]] void continueOpenGroupShift(int ivx, int p) {
+    if (p < 2 || flagOn(all.irestflg(ivx, p), field::lshftbeg)) return;
     if (all.lennote(ivx, p) == all.lennote(ivx, p - 1)) return;
     setFlag(all.irestflg(ivx, p - 1), field::lshftend);
     setFlag(all.irestflg(ivx, p), field::lshftbeg);
     const int k = comudsp.kusrsh(ivx) + 1;
     comudsp.usrsh(ivx, k) = k > 1 ? comudsp.usrsh(ivx, k - 1) : 0.0f;
     comudsp.kusrsh(ivx) = k;
+}
+
+inline void continueGroupShift(int ivx, int p) {
+    if (comnotes.lgrpshft != 0) continueOpenGroupShift(ivx, p);
 }
 
 // Moves a user space waiting before the next note to the bar line after
@@ -451,11 +458,75 @@ void chkpm4ac(Line& srclineq, int& icolumn, std::int32_t& iaccword, int& isaccsh
     isaccsh = 1;
 }
 
-void readNoteItem(char letter, PairPart part) {
+namespace {
+
+// The voice's first note in the line starts from the last level of its staff line.
+inline void startLevelOfLine(int ivx) {
+    if (all.nn(ivx) == 0) comnotes.levcur = comnotes.levlast(all.iv, staffLine());
+}
+
+// A note's level from its letter, and its octave digit when one was given;
+// slur and tie starts typed before the note take it.
+inline void takeLevel(char letter, const NoteState& s, int ivx, int p) {
+    comnotes.levcur = s.digits == 2 ? ifnolev(letter, s.ioct) : nearestLevel(letter, comnotes.levcur);
+    all.levnote(ivx, p) = comnotes.levcur;
+    if (comnotes.nslpend != 0) givePendingSlursLevel(comnotes.levcur);
+}
+
+// A repeated forced beam ends at the voice's time when that time falls on
+// one of its periods.
+[[gnu::noinline]] void endRepeatedBeamOnPeriod(int ivx) {
+    if (!onRepeatPeriod(ivx)) return;
+    comfb.tfbend(ivx, comfb.nfbeam(ivx)) = static_cast<float>(all.itimev(ivx));
+    comget.fbeamon = false;
+}
+
+// Note p ends a bar of the voice; a pickup bar gives way to full bars.
+[[gnu::noinline]] void endBar(int ivx, int p) {
+    all.nbarsblk += 1;
+    all.ipbarend(ivx, all.nbarsblk) = p;
+    if (all.lfirstbk != 0 && all.lpickup != 0 && all.nbarsblk == 1) all.lbarcur = all.lbarfull;
+}
+
+// What every note read ends with: its duration, a group shift carried on,
+// the voice's time, and the end of a repeated forced beam and of the bar.
+inline void finishNote(int ivx, int p, int duration) {
+    all.lennote(ivx, p) = duration;
+    continueGroupShift(ivx, p);
+    all.itimev(ivx) += all.lennote(ivx, p);
+    if (comget.fbeamon) endRepeatedBeamOnPeriod(ivx);
+    if ((all.itimev(ivx) - all.lpickup) % all.lbarcur == 0) endBar(ivx, p);
+}
+
+// A plain note, the letter a..g with at most a duration digit and then the
+// blank, read on a short path: most notes are plain. False, with nothing
+// read, for any other note.
+inline bool readPlainNote(char letter) {
+    const int c = col();
+    if (c > kLineColumns - 2) return false;
+    const char first = line()(c + 1);
+    const bool hasDigit = first != ' ';
+    if (hasDigit && (!isDigit(first) || line()(c + 2) != ' ')) return false;
+    const int ivx = commvl.ivx;
+    startLevelOfLine(ivx);
+    const int p = countNote(true, ~std::int32_t{0});
+    NoteState s;
+    if (hasDigit) {
+        comnotes.idurcode = first - '0';
+        s.digits = 1;
+    }
+    col() = hasDigit ? c + 2 : c + 1;
+    takeLevel(letter, s, ivx, p);
+    finishNote(ivx, p, pairDuration(s, ivx, p));
+    return true;
+}
+
+// Any note, rest or dotted pair, with all its options.
+[[gnu::noinline]] void readNoteInFull(char letter, PairPart part) {
     const int ivx = commvl.ivx;
     NoteState s;
     if (part == PairPart::none) {
-        if (all.nn(ivx) == 0) comnotes.levcur = comnotes.levlast(all.iv, staffLine());
+        startLevelOfLine(ivx);
     } else {
         s.pair = part == PairPart::afterDot ? 2 : 4;
         s.digits = 1;
@@ -479,28 +550,20 @@ void readNoteItem(char letter, PairPart part) {
             isRest = letter == 'r';
             s.digits = 0;
         }
-        if (!isRest) {
-            comnotes.levcur = s.digits == 2 ? ifnolev(letter, s.ioct) : nearestLevel(letter, comnotes.levcur);
-            all.levnote(ivx, p) = comnotes.levcur;
-            if (comnotes.nslpend != 0) givePendingSlursLevel(comnotes.levcur);
-        }
-        all.lennote(ivx, p) = pairDuration(s, ivx, p);
-        continueGroupShift(ivx, p);
-        all.itimev(ivx) += all.lennote(ivx, p);
-        if (comget.fbeamon && onRepeatPeriod(ivx)) {
-            comfb.tfbend(ivx, comfb.nfbeam(ivx)) = static_cast<float>(all.itimev(ivx));
-            comget.fbeamon = false;
-        }
-        if ((all.itimev(ivx) - all.lpickup) % all.lbarcur == 0) {
-            all.nbarsblk += 1;
-            all.ipbarend(ivx, all.nbarsblk) = p;
-            if (all.lfirstbk != 0 && all.lpickup != 0 && all.nbarsblk == 1) all.lbarcur = all.lbarfull;
-        }
+        if (!isRest) takeLevel(letter, s, ivx, p);
+        finishNote(ivx, p, pairDuration(s, ivx, p));
         if (s.pair != 1 && s.pair != 3) return;
         letter = takeInLine();
         s.pair += 1;
         s.digits = 1;
     }
+}
+
+}  // namespace
+
+void readNoteItem(char letter, PairPart part) {
+    if (part == PairPart::none && letter != 'r' && readPlainNote(letter)) return;
+    readNoteInFull(letter, part);
 }
 
 void readChordNote(int pmain, bool inXtuplet) {

@@ -54,6 +54,26 @@ INSTANTIATE_TEST_SUITE_P(
                     NoteCase{"accidentalOctaveSign", "c4 cf+4 d2 /", {16, 16, 32}, {29, 36, 37}}),
     [](const testing::TestParamInfo<NoteCase>& i) { return std::string(i.param.name); });
 
+// A note at the end of a full line: its duration digit, or the letter
+// itself, in the last column; the next line's "/" ends the block.
+TEST(SecondPassNotes, NotesInTheLastColumns) {
+    struct Case { const char* first; const char* last; int column; std::vector<int> lens; };
+    const Case cases[] = {{"c2 d8 e", "f4", 127, {32, 8, 8, 16}},
+                          {"c4 d e", "f", 128, {16, 16, 16, 16}},
+                          {"c2 d8 e", "f4", 126, {32, 8, 8, 16}}};
+    for (const Case& c : cases) {
+        std::string line = c.first;
+        line.append(static_cast<std::size_t>(c.column - 1) - line.size(), ' ');
+        line += c.last;
+        ASSERT_LE(line.size(), 128u);
+        test::SecondPassRead r(test::header2() + line + "\n/\n");
+        test::readBlockAfterFirstPass(r);
+        EXPECT_EQ(test::lengths(1), c.lens) << c.column;
+        EXPECT_EQ(test::levels(1), (std::vector<int>{29, 30, 31, 32})) << c.column;
+        EXPECT_EQ(all.nbarsblk, 1) << c.column;
+    }
+}
+
 // A rest number that ends in "." keeps its value; the point begins a pair.
 TEST(SecondPassNotes, RestNumberBeforeAPair) {
     test::SecondPassRead r(test::header2() + "r8+2.c c4 d2 /\n", false);
