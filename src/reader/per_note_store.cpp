@@ -47,9 +47,10 @@ void clearRowPrefix(NoteTable& table, int row, int last) {
     std::memset(begin, 0, kShortRow * sizeof(*begin));
 }
 
-// Clears the marks of figure line k for notes 1 to last.
+// Clears the marks of figure line k for notes 1 to last, the only ones its
+// voice wrote.
 void clearFigureMarks(int k, int last) {
-    if (last >= 1) clearRow(all.lfignote, k, 1, std::min(last, kNotesPerVoice));
+    if (last >= 1) clearRowPrefix(all.lfignote, k, std::min(last, kNotesPerVoice));
 }
 
 }  // namespace
