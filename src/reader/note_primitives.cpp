@@ -99,7 +99,7 @@ namespace {
 
 // The pitch text of a letter in another octave than the running one: the
 // octave marks and the letter in braces; the octave becomes the running one.
-[[gnu::noinline]] void octavePitch(std::string& pitchq, int& lenpitch, char letter, int octave) {
+void octavePitch(std::string& pitchq, int& lenpitch, char letter, int octave) {
     const int diff = octave - comoct.ioctave;
     const char mark = diff > 0 ? chax(39) : chax(96);
     const auto nmarks = static_cast<std::size_t>(std::abs(diff));
