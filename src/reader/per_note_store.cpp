@@ -32,7 +32,6 @@ void clearRow(NoteTable& table, int row, int first, int last) {
 // The cells of a short row, cleared as one piece of fixed size: a few stores
 // in place of a call.
 constexpr int kShortRow = 16;
-static_assert(kShortRow <= kNotesPerVoice);
 
 // Sets cells 1..last of one row of a per-note table to 0, where the cells
 // past `last` are clear already: a short row is cleared to its sixteenth cell,
@@ -43,7 +42,9 @@ void clearRowPrefix(NoteTable& table, int row, int last) {
         clearRow(table, row, 1, last);
         return;
     }
+    // Both ends of the piece are checked as single accesses are.
     auto* const begin = &table(row, 1);
+    static_cast<void>(table(row, kShortRow));
     std::memset(begin, 0, kShortRow * sizeof(*begin));
 }
 
