@@ -34,13 +34,6 @@ namespace {
 using cursor::isNoteLetter;
 using cursor::isOneOf;
 
-bool isFigureStart(char ch) {
-    return cursor::isDigit(ch) || ch == '#' || ch == '-' || ch == 'n' || ch == 'x' || ch == '_';
-}
-
-// The first character of a slur or tie item.
-bool isSlurStart(char ch) { return ch == 's' || ch == 't' || ch == '(' || ch == ')' || ch == '{' || ch == '}'; }
-
 // A "%" line: a TeX comment line ("%", blank, then "b", "B" or a digit) goes
 // to the body while TeX is written; the rest of any line after "%" is skipped.
 void skipComment() {
@@ -53,8 +46,8 @@ void skipComment() {
 }
 
 // The next character that begins an item, past blanks and "%" lines. False
-// at the end of the input.
-bool nextItemStart(char& ch) {
+// at the end of the input. (Inline: it is called for every item.)
+inline bool nextItemStart(char& ch) {
     for (;;) {
         if (!getchar(all.srclineq, all.iccol, ch)) return false;
         if (ch == ' ') continue;
@@ -72,84 +65,119 @@ bool nextItemStart(char& ch) {
     }
 }
 
+// The note the items after a note attach to: the voice's last one read.
+int lastNote() { return all.nn(commvl.ivx); }
+
 void dispatchItem(char ch, bool& isinblock) {
-    if (isNoteLetter(ch)) {
-        readNoteItem(ch, PairPart::none);
-        return;
-    }
-    // The items after a note attach to the voice's last note read.
-    const int ip = all.nn(commvl.ivx);
-    if (ch == 'z') {
-        readChordNoteItem();
-    } else if (ch == 'G') {
-        readGraceItem(ip);
-    } else if (ch == chax(92)) {
-        readLiteralTexItem(ip);
-    } else if (ch == 'o') {
-        readOrnamentItem(ip, true);
-    } else if (isSlurStart(ch)) {
-        readSlurItem(ch, ip);
-    } else if (ch == '?') {
-        readArpeggioItem(ip);
-    } else if (isFigureStart(ch)) {
-        readFigureItem(ch, ip);
-    } else if (ch == '[') {
-        readBeamStart();
-    } else if (ch == ']') {
-        readBeamEnd();
-    } else if (ch == 'D') {
-        readDynamicItem(ip);
-    } else if (ch == 'h') {
-        readHeaderText();
-    } else if (ch == 'L') {
-        readBreakSymbol();
-    } else if (ch == '|') {
-        readBarLine();
-    } else if (ch == 'w' || ch == 'S') {
-        skipToBlank();
-    } else if (ch == 'l') {
-        readLowerText();
-    } else if (ch == 'm') {
-        readMeterChange();
-    } else if (ch == 'C') {
-        readClefChange();
-    } else if (ch == 'R') {
-        readRepeatSymbol();
-    } else if (ch == 'V') {
-        readVolta();
-    } else if (ch == 'B') {
-        toggleBassMiddleRule();
-    } else if (ch == 'P') {
-        readPageHeader();
-    } else if (ch == 'W') {
-        skipSpacingValue();
-    } else if (ch == 'T') {
-        readTitle();
-    } else if (ch == 'A') {
-        readOptionsItem();
-    } else if (ch == 'K') {
-        readKeySymbol();
-    } else if (ch == '/') {
-        readLineEnd(isinblock);
-    } else if (ch == 'X') {
-        readUserShiftItem(ip, XtupletContext{});
-    } else if (ch == 'I') {
-        readMidiItem();
-    } else if (ch == 'M') {
-        readMacroItem();
-    } else if (ch == '.' || ch == ',') {
-        // A pair mark standing alone: the next item, when it is a note or
-        // rest, is the pair's second note, read in this same call.
-        const PairPart second = readPairMark(ch);
-        if (!nextItemStart(ch)) return;
-        if (isNoteLetter(ch)) {
-            readNoteItem(ch, second);
-        } else {
-            // Any other item ends the pair and is read as usual.
-            dispatchItem(ch, isinblock);
+    switch (ch) {
+        case 'a': case 'b': case 'c': case 'd': case 'e': case 'f': case 'g': case 'r':
+            readNoteItem(ch, PairPart::none);
+            return;
+        case '/':
+            readLineEnd(isinblock);
+            return;
+        case 'z':
+            readChordNoteItem();
+            return;
+        case 's': case 't': case '(': case ')': case '{': case '}':
+            readSlurItem(ch, lastNote());
+            return;
+        case 'G':
+            readGraceItem(lastNote());
+            return;
+        case '\\':
+            readLiteralTexItem(lastNote());
+            return;
+        case 'o':
+            readOrnamentItem(lastNote(), true);
+            return;
+        case '?':
+            readArpeggioItem(lastNote());
+            return;
+        case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+        case '#': case '-': case 'n': case 'x': case '_':
+            readFigureItem(ch, lastNote());
+            return;
+        case '[':
+            readBeamStart();
+            return;
+        case ']':
+            readBeamEnd();
+            return;
+        case 'D':
+            readDynamicItem(lastNote());
+            return;
+        case 'h':
+            readHeaderText();
+            return;
+        case 'L':
+            readBreakSymbol();
+            return;
+        case '|':
+            readBarLine();
+            return;
+        case 'w': case 'S':
+            skipToBlank();
+            return;
+        case 'l':
+            readLowerText();
+            return;
+        case 'm':
+            readMeterChange();
+            return;
+        case 'C':
+            readClefChange();
+            return;
+        case 'R':
+            readRepeatSymbol();
+            return;
+        case 'V':
+            readVolta();
+            return;
+        case 'B':
+            toggleBassMiddleRule();
+            return;
+        case 'P':
+            readPageHeader();
+            return;
+        case 'W':
+            skipSpacingValue();
+            return;
+        case 'T':
+            readTitle();
+            return;
+        case 'A':
+            readOptionsItem();
+            return;
+        case 'K':
+            readKeySymbol();
+            return;
+        case 'X':
+            readUserShiftItem(lastNote(), XtupletContext{});
+            return;
+        case 'I':
+            readMidiItem();
+            return;
+        case 'M':
+            readMacroItem();
+            return;
+        case '.': case ',': {
+            // A pair mark standing alone: the next item, when it is a note or
+            // rest, is the pair's second note, read in this same call.
+            const PairPart second = readPairMark(ch);
+            if (!nextItemStart(ch)) return;
+            if (isNoteLetter(ch)) {
+                readNoteItem(ch, second);
+            } else {
+                // Any other item ends the pair and is read as usual.
+                dispatchItem(ch, isinblock);
+            }
+            return;
         }
+        default:
+            // Any other character begins no item and is skipped.
+            return;
     }
-    // Any other character begins no item and is skipped.
 }
 
 }  // namespace
@@ -158,6 +186,22 @@ void getnote(bool& isinblock) {
     char ch = ' ';
     if (!nextItemStart(ch)) return;
     dispatchItem(ch, isinblock);
+}
+
+bool readBlockItems() {
+    bool isinblock = true;
+    char ch = ' ';
+    while (isinblock) {
+        if (!nextItemStart(ch)) return false;
+        // Most items are notes.
+        if (isNoteLetter(ch)) {
+            readNoteItem(ch, PairPart::none);
+        } else {
+            dispatchItem(ch, isinblock);
+        }
+        if (comget.endinput) return false;
+    }
+    return true;
 }
 
 }  // namespace zvk

@@ -11,4 +11,9 @@ namespace zvk {
 // it returns at once (comget.endinput is set).
 void getnote(bool& isinblock);
 
+// Reads the items of the input block, as getnote one after another, until
+// the "/" that ends the block's last line. False when the input ended
+// first (comget.endinput is set).
+bool readBlockItems();
+
 }  // namespace zvk

@@ -99,7 +99,7 @@ namespace {
 
 // The pitch text of a letter in another octave than the running one: the
 // octave marks and the letter in braces; the octave becomes the running one.
-[[gnu::noinline]] void octavePitch(std::string& pitchq, int& lenpitch, char letter, int octave) {
+void octavePitch(std::string& pitchq, int& lenpitch, char letter, int octave) {
     const int diff = octave - comoct.ioctave;
     const char mark = diff > 0 ? chax(39) : chax(96);
     const auto nmarks = static_cast<std::size_t>(std::abs(diff));
@@ -126,7 +126,7 @@ namespace {
 
 }  // namespace
 
-void notefq(std::string& pitchq, int& lenpitch, int levpitch, int levmid) {
+void notefqInFull(std::string& pitchq, int& lenpitch, int levpitch, int levmid) {
     char letter = chax(97 + floorMod(levpitch + 1, 7));
     // The letter is one of a..g, so its upper case is 32 codes down.
     if (levmid == kBassMiddleLine) letter = static_cast<char>(letter - 32);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "common/records/constant_tables.hpp"
@@ -18,22 +19,17 @@ using LennoteTable = decltype(All::lennote);
 // Ends the run for a duration code that stands for no note value.
 [[noreturn]] void invalidNoteValue();
 
+// The lengths in 64ths of the duration codes 0 to 16; 0 for a code that
+// stands for no note value.
+inline constexpr std::array<int, 17> kCodeLengths = {64, 4, 32, 2, 16, 0, 1, 0, 8, 128, 0, 0, 0, 0, 0, 0, 4};
 // Duration in 64ths of a duration code (or meter denominator); dotq "d"
 // makes it dotted (times 3, halved and truncated).
 inline int ifnodur(int ndurcode, char dotq) {
-    int len = 0;
-    switch (ndurcode) {
-        case 6: len = 1; break;
-        case 3: len = 2; break;
-        case 1: len = 4; break;
-        case 8: len = 8; break;
-        case 4: len = 16; break;
-        case 2: len = 32; break;
-        case 0: len = 64; break;
-        case 9: len = 128; break;
-        case 16: len = 4; break;
-        default: invalidNoteValue();
-    }
+    if (static_cast<unsigned>(ndurcode) >= kCodeLengths.size()) [[unlikely]]
+        invalidNoteValue();
+    int len = kCodeLengths[static_cast<std::size_t>(ndurcode)];
+    if (len == 0) [[unlikely]]
+        invalidNoteValue();
     if (dotq == 'd') len = len * 3 / 2;
     return len;
 }
@@ -115,7 +111,38 @@ int numclef(char clefchq);
 // when its octave differs from the running octave ioctave, which it then
 // becomes. pitchq is blank-padded to at least 8 characters; lenpitch is
 // the length of the text.
-void notefq(std::string& pitchq, int& lenpitch, int levpitch, int levmid);
+void notefqInFull(std::string& pitchq, int& lenpitch, int levpitch, int levmid);
+
+// The letter (0 for a to 6 for g) and the octave of the levels -1 to 254.
+struct LevelPitch {
+    unsigned char step;
+    signed char octave;
+};
+inline constexpr std::array<LevelPitch, 256> kLevelPitches = [] {
+    std::array<LevelPitch, 256> pitches{};
+    for (int n = 0; n < 256; ++n) {
+        pitches[static_cast<std::size_t>(n)] = {static_cast<unsigned char>(n % 7), static_cast<signed char>(n / 7 - 4)};
+    }
+    return pitches;
+}();
+
+// notefq's common case, a letter in the running octave into a text that
+// already has its eight columns, is inline: the writers ask for a pitch
+// with every note.
+inline void notefq(std::string& pitchq, int& lenpitch, int levpitch, int levmid) {
+    constexpr int kBassMiddleLine = 23;
+    constexpr std::size_t kPitchColumns = 8;
+    const unsigned n = static_cast<unsigned>(levpitch + 1);
+    if (n >= kLevelPitches.size() || kLevelPitches[n].octave != comoct.ioctave || pitchq.size() != kPitchColumns) {
+        notefqInFull(pitchq, lenpitch, levpitch, levmid);
+        return;
+    }
+    const char lower = static_cast<char>('a' + kLevelPitches[n].step);
+    char* out = pitchq.data();
+    out[0] = levmid == kBassMiddleLine ? static_cast<char>(lower - 32) : lower;
+    std::memset(out + 1, ' ', kPitchColumns - 1);
+    lenpitch = 1;
+}
 
 // Default slur side: "u" or "d".
 char udfq(int levnote, int levmid);

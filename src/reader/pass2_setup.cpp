@@ -92,14 +92,7 @@ void startInputBlock2() {
     commvl.ivx = 1;
 }
 
-bool readInputBlock() {
-    bool isinblock = true;
-    while (isinblock) {
-        getnote(isinblock);
-        if (comget.endinput) return false;
-    }
-    return true;
-}
+bool readInputBlock() { return readBlockItems(); }
 
 void finishInputBlock2() {
     comgrace.nvolta = 0;

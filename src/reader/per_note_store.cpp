@@ -29,9 +29,29 @@ void clearRow(NoteTable& table, int row, int first, int last) {
     std::memset(begin, 0, static_cast<std::size_t>(end - begin) * sizeof(*begin));
 }
 
-// Clears the marks of figure line k for notes 1 to last.
+// The cells of a short row, cleared as one piece of fixed size: a few stores
+// in place of a call.
+constexpr int kShortRow = 16;
+
+// Sets cells 1..last of one row of a per-note table to 0, where the cells
+// past `last` are clear already: a short row is cleared to its sixteenth cell,
+// which changes nothing past `last`.
+template <class NoteTable>
+void clearRowPrefix(NoteTable& table, int row, int last) {
+    if (last > kShortRow) {
+        clearRow(table, row, 1, last);
+        return;
+    }
+    // Both ends of the piece are checked as single accesses are.
+    auto* const begin = &table(row, 1);
+    static_cast<void>(table(row, kShortRow));
+    std::memset(begin, 0, kShortRow * sizeof(*begin));
+}
+
+// Clears the marks of figure line k for notes 1 to last, the only ones its
+// voice wrote.
 void clearFigureMarks(int k, int last) {
-    if (last >= 1) clearRow(all.lfignote, k, 1, std::min(last, kNotesPerVoice));
+    if (last >= 1) clearRowPrefix(all.lfignote, k, std::min(last, kNotesPerVoice));
 }
 
 }  // namespace
@@ -41,12 +61,12 @@ void clearNoteWords(int ivx) {
     // its last one, and nn only grows between two clears: the cells past
     // nn + 1 are clear already.
     const int last = std::min(all.nn(ivx) + 1, kNotesPerVoice);
-    clearRow(all.irestflg, ivx, 1, last);
-    clearRow(all.marknote, ivx, 1, last);
-    clearRow(all.iposbm, ivx, 1, last);
-    clearRow(all.iaccflg, ivx, 1, last);
-    clearRow(all.iornflg, ivx, 1, last);
-    clearRow(all.mbeamst, ivx, 1, last);
+    clearRowPrefix(all.irestflg, ivx, last);
+    clearRowPrefix(all.marknote, ivx, last);
+    clearRowPrefix(all.iposbm, ivx, last);
+    clearRowPrefix(all.iaccflg, ivx, last);
+    clearRowPrefix(all.iornflg, ivx, last);
+    clearRowPrefix(all.mbeamst, ivx, last);
 }
 
 void newvoice(int istaff, char clefchq, bool isnewclef) {

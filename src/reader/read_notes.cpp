@@ -2,6 +2,7 @@
 #include "reader/read_notes.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -42,6 +43,23 @@ struct NoteState {
 
 // How the option list of a note ended.
 enum class OptionsEnd { blank, pair, multibar, xtuplet, input };
+
+// The remainders of division by 7 (with the sign of the dividend, as "%"
+// gives them) of -kRemainderSpan .. kRemainderSpan - 1, the usual range of
+// a letter's distance from the running level.
+constexpr int kRemainderSpan = 256;
+constexpr std::array<signed char, 2 * kRemainderSpan> kRemaindersOf7 = [] {
+    std::array<signed char, 2 * kRemainderSpan> table{};
+    for (int d = -kRemainderSpan; d < kRemainderSpan; ++d)
+        table[static_cast<std::size_t>(d + kRemainderSpan)] = static_cast<signed char>(d % 7);
+    return table;
+}();
+
+inline int remainderOf7(int d) {
+    const unsigned k = static_cast<unsigned>(d + kRemainderSpan);
+    if (k < kRemaindersOf7.size()) return kRemaindersOf7[k];
+    return d % 7;
+}
 
 std::string listInt(int value) { return fmtInt(value, intWidth(value) + 2); }
 
@@ -159,12 +177,114 @@ void accidentalLetter(std::int32_t& iaccword, char letter) {
     }
 }
 
-OptionsEnd readOptions(NoteState& s, int p, char letter) {
+[[noreturn, gnu::cold]] void noteCapacityExceeded() {
+    printl("Capacity exceeded: more than 200 notes in a line of music of one block");
+    stopAfterFailure();
+}
+
+// What a note takes over from the notes before it: the repeated ornaments,
+// the sticky stem length and the start of a repeated forced beam.
+[[gnu::noinline]] void carryRepeats(int ivx, int p, bool atTopLevel, std::int32_t ornmask) {
+    if (comget.ornrept) repeatOrnaments(ivx, p, ornmask);
+    if (atTopLevel && comget.stemrept) {
+        setFlag(all.mbeamst(ivx, p), field::lstemlen);
+        if (p > 1) setField(all.mbeamst(ivx, p), field::istemlen, getField(all.mbeamst(ivx, p - 1), field::istemlen));
+    }
+    if (atTopLevel && !comget.fbeamon && onRepeatPeriod(ivx)) {
+        const int j = comfb.nfbeam(ivx) + 1;
+        comfb.fbdirq(ivx, j) = 'x';
+        comfb.tfbbeg(ivx, j) = static_cast<float>(all.itimev(ivx));
+        comfb.nfbeam(ivx) = j;
+        comget.fbeamon = true;
+    }
+}
+
+// The voice's next note counted, as beginNote does it (inline for the note
+// reader, which counts every note).
+inline int countNote(bool atTopLevel, std::int32_t ornmask) {
     const int ivx = commvl.ivx;
-    const bool isRest = letter == 'r';
+    comnotes.lmainnt = 1;
+    const int p = all.nn(ivx) + 1;
+    if (p > kNotesPerVoice) [[unlikely]]
+        noteCapacityExceeded();
+    all.nn(ivx) = p;
+    // A repeated forced beam can start only while one is set.
+    if (comget.ornrept || (atTopLevel && (comget.stemrept || comfb.ifbrep != 0))) carryRepeats(ivx, p, atTopLevel, ornmask);
+    if (comget.fbeamon) setFlag(all.iposbm(ivx, p), field::lbminfb);
+    return p;
+}
+
+// What an option other than a digit or the closing blank did: the options
+// go on, or they ended.
+enum class OptionStep { more, ended };
+
+// Every option of a note but the duration and octave digits and the
+// closing blank. `end` is how the options ended when they did.
+[[gnu::noinline]] OptionStep readOtherOption(char ch, NoteState& s, int ivx, int p, bool isRest, OptionsEnd& end) {
+    if (ch == 'd') {
+        s.dotq = 'd';
+        if (peek() == 'd') {
+            takeInLine();
+            setFlag(all.marknote(ivx, p), field::lddot);
+        }
+        if ((peek() == '+' || peek() == '-') && isOneOf(line()(col() + 2), "0123456789.")) readDotShift(ivx, p);
+    } else if (ch == 'p') {
+        setFlag(all.marknote(ivx, p), field::lbarrest);
+    } else if (ch == 'b') {
+        setFlag(all.marknote(ivx, p), field::lblank);
+    } else if (sharedNoteOption(ch, ivx, p)) {
+        // accidental, hidden or cautionary accidental, stem, head shift
+    } else if (ch == '+' || ch == '-' || ch == '<' || ch == '>') {
+        if (isRest) {
+            if (ch == '+' || ch == '-') restSign(ivx, p, ch);
+        } else {
+            noteSign(s, ivx, p, ch);
+        }
+    } else if (ch == 'x') {
+        end = OptionsEnd::xtuplet;
+        return OptionStep::ended;
+    } else if (ch == 'm') {
+        multibarOption(ivx, p);
+        s.multibar = true;
+        end = OptionsEnd::multibar;
+        return OptionStep::ended;
+    } else if (ch == 'a') {
+        setFlag(all.marknote(ivx, p), field::lnobeam);
+    } else if (ch == 'S') {
+        stemLengthOption(ivx, p);
+    } else if (ch == '.') {
+        s.pair = 1;
+        end = OptionsEnd::pair;
+        return OptionStep::ended;
+    } else if (ch == ',') {
+        s.pair = 3;
+        end = OptionsEnd::pair;
+        return OptionStep::ended;
+    } else if (ch == 'o') {
+        setFlag(all.irestflg(ivx, p), field::lnocentr);
+    } else if (ch == 'L') {
+        setFlag(all.iornflg(ivx, p), field::lrestbk);
+    } else if (ch == 'D' || ch == 'F') {
+        setFlag(all.iaccflg(ivx, p), field::ltupdbl);
+        if (ch == 'F') setFlag(all.iaccflg(ivx, p), field::ltupdblf);
+    } else if (ch == 'A') {
+        if (peek() == 'o') {
+            takeInLine();
+            setFlag(all.iaccflg(ivx, p), field::laccao);
+        } else {
+            setFlag(all.iaccflg(ivx, p), field::lacca);
+        }
+    } else {
+        noteFault(std::string("Illegal character in note: ") + ch + ", ivx,nn:");
+    }
+    return OptionStep::more;
+}
+
+// The options of note p. The duration and octave digits and the blank that
+// ends most notes are read here; the other options out of line.
+inline OptionsEnd readOptions(NoteState& s, int ivx, int p, bool isRest) {
     for (;;) {
         const char ch = takeInLine();
-        // A blank ends the options; most notes end here.
         if (ch == ' ') return OptionsEnd::blank;
         if (isDigit(ch)) {
             if (s.digits == 0) {
@@ -176,62 +296,16 @@ OptionsEnd readOptions(NoteState& s, int p, char letter) {
             } else {
                 noteFault(">2 digits in note sym., ivx,nn:");
             }
-        } else if (ch == 'd') {
-            s.dotq = 'd';
-            if (peek() == 'd') {
-                takeInLine();
-                setFlag(all.marknote(ivx, p), field::lddot);
-            }
-            if ((peek() == '+' || peek() == '-') && isOneOf(line()(col() + 2), "0123456789.")) readDotShift(ivx, p);
-        } else if (ch == 'p') {
-            setFlag(all.marknote(ivx, p), field::lbarrest);
-        } else if (ch == 'b') {
-            setFlag(all.marknote(ivx, p), field::lblank);
-        } else if (sharedNoteOption(ch, ivx, p)) {
-            // accidental, hidden or cautionary accidental, stem, head shift
-        } else if (ch == '+' || ch == '-' || ch == '<' || ch == '>') {
-            if (isRest) {
-                if (ch == '+' || ch == '-') restSign(ivx, p, ch);
-            } else {
-                noteSign(s, ivx, p, ch);
-            }
-        } else if (ch == 'x') {
-            return OptionsEnd::xtuplet;
-        } else if (ch == 'm') {
-            multibarOption(ivx, p);
-            s.multibar = true;
-            return OptionsEnd::multibar;
-        } else if (ch == 'a') {
-            setFlag(all.marknote(ivx, p), field::lnobeam);
-        } else if (ch == 'S') {
-            stemLengthOption(ivx, p);
-        } else if (ch == '.') {
-            s.pair = 1;
-            return OptionsEnd::pair;
-        } else if (ch == ',') {
-            s.pair = 3;
-            return OptionsEnd::pair;
-        } else if (ch == 'o') {
-            setFlag(all.irestflg(ivx, p), field::lnocentr);
-        } else if (ch == 'L') {
-            setFlag(all.iornflg(ivx, p), field::lrestbk);
-        } else if (ch == 'D' || ch == 'F') {
-            setFlag(all.iaccflg(ivx, p), field::ltupdbl);
-            if (ch == 'F') setFlag(all.iaccflg(ivx, p), field::ltupdblf);
-        } else if (ch == 'A') {
-            if (peek() == 'o') {
-                takeInLine();
-                setFlag(all.iaccflg(ivx, p), field::laccao);
-            } else {
-                setFlag(all.iaccflg(ivx, p), field::lacca);
-            }
-        } else {
-            noteFault(std::string("Illegal character in note: ") + ch + ", ivx,nn:");
+            continue;
         }
+        OptionsEnd end = OptionsEnd::blank;
+        if (readOtherOption(ch, s, ivx, p, isRest, end) == OptionStep::ended) return end;
     }
 }
 
-int pairDuration(const NoteState& s, int ivx, int p) {
+// The duration of a note of a dotted pair: the first takes its dotted
+// value (after "."), the second a third or a half of the first.
+int pairNoteDuration(const NoteState& s, int ivx, int p) {
     switch (s.pair) {
         case 1:
             return ifnodur(comnotes.idurcode, s.dotq) * 3 / 2;
@@ -239,15 +313,20 @@ int pairDuration(const NoteState& s, int ivx, int p) {
             return all.lennote(ivx, p - 1) / 3;
         case 3:
             return ifnodur(comnotes.idurcode, s.dotq);
-        case 4:
-            return all.lennote(ivx, p - 1) / 2;
         default:
-            break;
+            return all.lennote(ivx, p - 1) / 2;
     }
-    if (flagOn(all.marknote(ivx, p), field::lbarrest)) {
-        comnotes.idurcode = codeOfBar(all.lbarcur);
-        return all.lbarcur;
-    }
+}
+
+// A full-bar rest takes the bar's length, and the code of that length.
+[[gnu::noinline]] int fullBarRestDuration() {
+    comnotes.idurcode = codeOfBar(all.lbarcur);
+    return all.lbarcur;
+}
+
+inline int pairDuration(const NoteState& s, int ivx, int p) {
+    if (s.pair != 0) return pairNoteDuration(s, ivx, p);
+    if (flagOn(all.marknote(ivx, p), field::lbarrest)) return fullBarRestDuration();
     // The multibar rest of this bar already holds the bar's length.
     if (comnotes.ibarmrst == all.nbarsblk + 1) return all.lennote(ivx, p);
     int dur = ifnodur(comnotes.idurcode, s.dotq);
@@ -257,14 +336,18 @@ int pairDuration(const NoteState& s, int ivx, int p) {
 
 // A user group shift that meets a change of duration starts a new shift
 // entry with the same value.
-void continueGroupShift(int ivx, int p) {
-    if (comnotes.lgrpshft == 0 || p < 2 || flagOn(all.irestflg(ivx, p), field::lshftbeg)) return;
+[[gnu::noinline]] void continueOpenGroupShift(int ivx, int p) {
+    if (p < 2 || flagOn(all.irestflg(ivx, p), field::lshftbeg)) return;
     if (all.lennote(ivx, p) == all.lennote(ivx, p - 1)) return;
     setFlag(all.irestflg(ivx, p - 1), field::lshftend);
     setFlag(all.irestflg(ivx, p), field::lshftbeg);
     const int k = comudsp.kusrsh(ivx) + 1;
     comudsp.usrsh(ivx, k) = k > 1 ? comudsp.usrsh(ivx, k - 1) : 0.0f;
     comudsp.kusrsh(ivx) = k;
+}
+
+inline void continueGroupShift(int ivx, int p) {
+    if (comnotes.lgrpshft != 0) continueOpenGroupShift(ivx, p);
 }
 
 // Moves a user space waiting before the next note to the bar line after
@@ -280,32 +363,25 @@ void moveSpaceToBarLine(int ivx) {
     clearFlag(all.iornflg(ivx, p + 1), field::lspcbef);
 }
 
+// An option of a chord note: accidentals, signs, octave digits, head
+// shifts, cautionary mark; outside an xtuplet also dots, hiding and the
+// accidental shift added to the automatic one.
+bool isChordNoteOption(char ch, bool inXtuplet) {
+    switch (ch) {
+        case 'f': case 's': case 'n': case '+': case '-': case '<': case '>':
+        case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
+        case 'r': case 'e': case 'i': case 'c':
+            return true;
+        case 'd': case 'A':
+            return !inXtuplet;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
-int beginNote(bool atTopLevel, std::int32_t ornmask) {
-    const int ivx = commvl.ivx;
-    comnotes.lmainnt = 1;
-    const int p = all.nn(ivx) + 1;
-    if (p > kNotesPerVoice) {
-        printl("Capacity exceeded: more than 200 notes in a line of music of one block");
-        stopAfterFailure();
-    }
-    all.nn(ivx) = p;
-    if (comget.ornrept) repeatOrnaments(ivx, p, ornmask);
-    if (atTopLevel && comget.stemrept) {
-        setFlag(all.mbeamst(ivx, p), field::lstemlen);
-        if (p > 1) setField(all.mbeamst(ivx, p), field::istemlen, getField(all.mbeamst(ivx, p - 1), field::istemlen));
-    }
-    if (atTopLevel && !comget.fbeamon && onRepeatPeriod(ivx)) {
-        const int j = comfb.nfbeam(ivx) + 1;
-        comfb.fbdirq(ivx, j) = 'x';
-        comfb.tfbbeg(ivx, j) = static_cast<float>(all.itimev(ivx));
-        comfb.nfbeam(ivx) = j;
-        comget.fbeamon = true;
-    }
-    if (comget.fbeamon) setFlag(all.iposbm(ivx, p), field::lbminfb);
-    return p;
-}
+int beginNote(bool atTopLevel, std::int32_t ornmask) { return countNote(atTopLevel, ornmask); }
 
 // The rest code typed as a sign and a number. A number that ends in "."
 // keeps its value; the point is read again, as the pair option.
@@ -342,7 +418,7 @@ bool sharedNoteOption(char ch, int ivx, int p) {
 
 int nearestLevel(char letter, int reference) {
     const int l10 = ifnolev(letter, 10);
-    return reference + ((l10 - reference + 3) % 7) - 3;
+    return reference + remainderOf7(l10 - reference + 3) - 3;
 }
 
 void givePendingSlursLevel(int level) {
@@ -382,17 +458,81 @@ void chkpm4ac(Line& srclineq, int& icolumn, std::int32_t& iaccword, int& isaccsh
     isaccsh = 1;
 }
 
-void readNoteItem(char letter, PairPart part) {
+namespace {
+
+// The voice's first note in the line starts from the last level of its staff line.
+inline void startLevelOfLine(int ivx) {
+    if (all.nn(ivx) == 0) comnotes.levcur = comnotes.levlast(all.iv, staffLine());
+}
+
+// A note's level from its letter, and its octave digit when one was given;
+// slur and tie starts typed before the note take it.
+inline void takeLevel(char letter, const NoteState& s, int ivx, int p) {
+    comnotes.levcur = s.digits == 2 ? ifnolev(letter, s.ioct) : nearestLevel(letter, comnotes.levcur);
+    all.levnote(ivx, p) = comnotes.levcur;
+    if (comnotes.nslpend != 0) givePendingSlursLevel(comnotes.levcur);
+}
+
+// A repeated forced beam ends at the voice's time when that time falls on
+// one of its periods.
+[[gnu::noinline]] void endRepeatedBeamOnPeriod(int ivx) {
+    if (!onRepeatPeriod(ivx)) return;
+    comfb.tfbend(ivx, comfb.nfbeam(ivx)) = static_cast<float>(all.itimev(ivx));
+    comget.fbeamon = false;
+}
+
+// Note p ends a bar of the voice; a pickup bar gives way to full bars.
+[[gnu::noinline]] void endBar(int ivx, int p) {
+    all.nbarsblk += 1;
+    all.ipbarend(ivx, all.nbarsblk) = p;
+    if (all.lfirstbk != 0 && all.lpickup != 0 && all.nbarsblk == 1) all.lbarcur = all.lbarfull;
+}
+
+// What every note read ends with: its duration, a group shift carried on,
+// the voice's time, and the end of a repeated forced beam and of the bar.
+inline void finishNote(int ivx, int p, int duration) {
+    all.lennote(ivx, p) = duration;
+    continueGroupShift(ivx, p);
+    all.itimev(ivx) += all.lennote(ivx, p);
+    if (comget.fbeamon) endRepeatedBeamOnPeriod(ivx);
+    if ((all.itimev(ivx) - all.lpickup) % all.lbarcur == 0) endBar(ivx, p);
+}
+
+// A plain note, the letter a..g with at most a duration digit and then the
+// blank, read on a short path: most notes are plain. False, with nothing
+// read, for any other note.
+inline bool readPlainNote(char letter) {
+    const int c = col();
+    if (c > kLineColumns - 2) return false;
+    const char first = line()(c + 1);
+    const bool hasDigit = first != ' ';
+    if (hasDigit && (!isDigit(first) || line()(c + 2) != ' ')) return false;
+    const int ivx = commvl.ivx;
+    startLevelOfLine(ivx);
+    const int p = countNote(true, ~std::int32_t{0});
+    NoteState s;
+    if (hasDigit) {
+        comnotes.idurcode = first - '0';
+        s.digits = 1;
+    }
+    col() = hasDigit ? c + 2 : c + 1;
+    takeLevel(letter, s, ivx, p);
+    finishNote(ivx, p, pairDuration(s, ivx, p));
+    return true;
+}
+
+// Any note, rest or dotted pair, with all its options.
+[[gnu::noinline]] void readNoteInFull(char letter, PairPart part) {
     const int ivx = commvl.ivx;
     NoteState s;
     if (part == PairPart::none) {
-        if (all.nn(ivx) == 0) comnotes.levcur = comnotes.levlast(all.iv, staffLine());
+        startLevelOfLine(ivx);
     } else {
         s.pair = part == PairPart::afterDot ? 2 : 4;
         s.digits = 1;
     }
     for (;;) {
-        int p = beginNote(true, ~std::int32_t{0});
+        int p = countNote(true, ~std::int32_t{0});
         s.dotq = 'x';
         bool isRest = letter == 'r';
         if (isRest) {
@@ -401,7 +541,7 @@ void readNoteItem(char letter, PairPart part) {
                 setFlag(all.marknote(ivx, p), field::lbarrest);
             all.levnote(ivx, p) = staffLine() == 2 ? kRestSecondLine : kRestFirstLine;
         }
-        const OptionsEnd end = readOptions(s, p, letter);
+        const OptionsEnd end = readOptions(s, ivx, p, isRest);
         if (end == OptionsEnd::xtuplet) {
             const XtupletEnd last = readXtuplet(letter, p, s.digits == 2, s.ioct, s.dotq);
             if (!last.complete) return;
@@ -410,28 +550,20 @@ void readNoteItem(char letter, PairPart part) {
             isRest = letter == 'r';
             s.digits = 0;
         }
-        if (!isRest) {
-            comnotes.levcur = s.digits == 2 ? ifnolev(letter, s.ioct) : nearestLevel(letter, comnotes.levcur);
-            all.levnote(ivx, p) = comnotes.levcur;
-            givePendingSlursLevel(comnotes.levcur);
-        }
-        all.lennote(ivx, p) = pairDuration(s, ivx, p);
-        continueGroupShift(ivx, p);
-        all.itimev(ivx) += all.lennote(ivx, p);
-        if (comget.fbeamon && onRepeatPeriod(ivx)) {
-            comfb.tfbend(ivx, comfb.nfbeam(ivx)) = static_cast<float>(all.itimev(ivx));
-            comget.fbeamon = false;
-        }
-        if ((all.itimev(ivx) - all.lpickup) % all.lbarcur == 0) {
-            all.nbarsblk += 1;
-            all.ipbarend(ivx, all.nbarsblk) = p;
-            if (all.lfirstbk != 0 && all.lpickup != 0 && all.nbarsblk == 1) all.lbarcur = all.lbarfull;
-        }
+        if (!isRest) takeLevel(letter, s, ivx, p);
+        finishNote(ivx, p, pairDuration(s, ivx, p));
         if (s.pair != 1 && s.pair != 3) return;
         letter = takeInLine();
         s.pair += 1;
         s.digits = 1;
     }
+}
+
+}  // namespace
+
+void readNoteItem(char letter, PairPart part) {
+    if (part == PairPart::none && letter != 'r' && readPlainNote(letter)) return;
+    readNoteInFull(letter, part);
 }
 
 void readChordNote(int pmain, bool inXtuplet) {
@@ -451,10 +583,9 @@ void readChordNote(int pmain, bool inXtuplet) {
     std::int32_t& cw = comtrill.icrdword(c);
     std::int32_t& sh = comtrill.icrdsh(c);
     int ioct = -1;
-    const std::string_view options = inXtuplet ? "fsn+-<>12345678reic" : "fsn+-<>12345678rediAc";
     for (;;) {
         const char ch = takeInLine();
-        if (!isOneOf(ch, options)) break;
+        if (!isChordNoteOption(ch, inXtuplet)) break;
         if (ch == 'f' || ch == 's' || ch == 'n') {
             if (!flagOn(cw, field::crdhasac)) {
                 setFlag(cw, field::crdhasac);
@@ -462,7 +593,7 @@ void readChordNote(int pmain, bool inXtuplet) {
             } else {
                 cw |= std::int32_t{1} << 22;
             }
-        } else if (isOneOf(ch, "+-<>")) {
+        } else if (ch == '+' || ch == '-' || ch == '<' || ch == '>') {
             std::int32_t scratch = 0;
             int isaccsh = 0;
             chkpm4ac(line(), col(), scratch, isaccsh);

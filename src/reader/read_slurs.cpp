@@ -1,8 +1,6 @@
 // Slur and tie symbols of the second pass: one record of the slur list per symbol.
 #include "reader/read_slurs.hpp"
 
-#include <string_view>
-
 #include "common/console.hpp"
 #include "common/format.hpp"
 #include "common/records/note_side_lists.hpp"
@@ -17,10 +15,22 @@ namespace zvk {
 
 namespace {
 
-bool inSet(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
-
 // Which of the two parsers is reading: the PostScript one knows more options.
 enum class SlurMode { font, postscript };
+
+// A character that may follow a slur symbol and is no id: an option letter
+// of the mode, a sign, or the closing blank.
+bool isOptionOrBlank(char c, SlurMode mode) {
+    switch (c) {
+        case 'u': case 'l': case 'd': case 't': case 'b': case '+': case '-':
+        case 'h': case 'f': case 'n': case 'H': case ' ':
+            return true;
+        case 'p': case 's':
+            return mode == SlurMode::postscript;
+        default:
+            return false;
+    }
+}
 
 // Reads the number that follows a sign at column icolumn: on return c is the
 // character that ended it, icolumn its column. False at the end of the input.
@@ -52,7 +62,7 @@ void readSlur(SlurMode mode, Line& line, int& iccol, int iv, int kv, int ip, int
     if (mode == SlurMode::postscript || charq != 't') {
         char c = ' ';
         more = getchar(line, iccol, c);
-        if (!more || inSet(c, mode == SlurMode::font ? "uldtb+-hfnH " : "uldtb+-hfnHps ")) {
+        if (!more || isOptionOrBlank(c, mode)) {
             if (more) --iccol;
         } else {
             id = static_cast<unsigned char>(c);

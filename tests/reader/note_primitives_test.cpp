@@ -156,6 +156,34 @@ TEST(Notefq, BassStavesUseUpperCase) {
     EXPECT_EQ(pitch(23, 25), "d");
 }
 
+// The writers hand the same text to notefq note after note: it is written
+// over in place, an octave change or a longer text in between included.
+TEST(Notefq, AReusedTextIsWrittenOver) {
+    test::Harness h;
+    comoct.ioctave = 0;
+    std::string text;
+    int len = 0;
+    struct Step { int level; int levmid; const char* text; int len; int octave; };
+    const Step steps[] = {{29, 35, "c       ", 1, 0},  {30, 35, "d       ", 1, 0},
+                          {30, 23, "D       ", 1, 0},  {92, 35, "{'''''''''c}", 12, 9},
+                          {93, 35, "d       ", 1, 9},  {-1, 35, "{`````````````a}", 16, -4},
+                          {-1, 35, "a       ", 1, -4}, {-2, 35, "{`g}    ", 4, -5},
+                          {-2, 35, "g       ", 1, -5}};
+    for (const Step& s : steps) {
+        notefq(text, len, s.level, s.levmid);
+        EXPECT_EQ(text, s.text) << s.level;
+        EXPECT_EQ(len, s.len) << s.level;
+        EXPECT_EQ(comoct.ioctave, s.octave) << s.level;
+    }
+    // The highest levels of the common case and the first one past them.
+    comoct.ioctave = 32;
+    notefq(text, len, 254, 35);
+    EXPECT_EQ(text, "d       ");
+    notefq(text, len, 255, 35);
+    EXPECT_EQ(text, "e       ");
+    EXPECT_EQ(comoct.ioctave, 32);
+}
+
 TEST(Notefq, VeryLowAndVeryHighLevels) {
     test::Harness h;
     comoct.ioctave = 0;

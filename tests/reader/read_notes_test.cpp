@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/records/constant_tables.hpp"
 #include "common/records/note_side_lists.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
 #include "common/records/scratch_units.hpp"
 #include "reader/pass2_fixture.hpp"
 #include "reader/per_note_store.hpp"
+#include "support/harness.hpp"
 
 namespace zvk {
 namespace {
@@ -51,6 +53,26 @@ INSTANTIATE_TEST_SUITE_P(
                     NoteCase{"restCodes", "r4+2 r-3 c c /", {16, 16, 16, 16}, {102, 97, 29, 29}},
                     NoteCase{"accidentalOctaveSign", "c4 cf+4 d2 /", {16, 16, 32}, {29, 36, 37}}),
     [](const testing::TestParamInfo<NoteCase>& i) { return std::string(i.param.name); });
+
+// A note at the end of a full line: its duration digit, or the letter
+// itself, in the last column; the next line's "/" ends the block.
+TEST(SecondPassNotes, NotesInTheLastColumns) {
+    struct Case { const char* first; const char* last; int column; std::vector<int> lens; };
+    const Case cases[] = {{"c2 d8 e", "f4", 127, {32, 8, 8, 16}},
+                          {"c4 d e", "f", 128, {16, 16, 16, 16}},
+                          {"c2 d8 e", "f4", 126, {32, 8, 8, 16}}};
+    for (const Case& c : cases) {
+        std::string line = c.first;
+        line.append(static_cast<std::size_t>(c.column - 1) - line.size(), ' ');
+        line += c.last;
+        ASSERT_LE(line.size(), 128u);
+        test::SecondPassRead r(test::header2() + line + "\n/\n");
+        test::readBlockAfterFirstPass(r);
+        EXPECT_EQ(test::lengths(1), c.lens) << c.column;
+        EXPECT_EQ(test::levels(1), (std::vector<int>{29, 30, 31, 32})) << c.column;
+        EXPECT_EQ(all.nbarsblk, 1) << c.column;
+    }
+}
 
 // A rest number that ends in "." keeps its value; the point begins a pair.
 TEST(SecondPassNotes, RestNumberBeforeAPair) {
@@ -235,6 +257,20 @@ TEST(SecondPassNotes, StavesFollowEachOtherAndCarryTheirPitch) {
     EXPECT_EQ(all.levnote(2, 1), 24);
     ASSERT_EQ(r.block(), -1);
     EXPECT_TRUE(r.ended);
+}
+
+// The level of a letter nearest to the running level: within three steps
+// near the usual levels; far from them the letter's distance keeps the sign
+// of its remainder, as the formula gives it.
+TEST(NearestLevel, NearAndFarReferences) {
+    test::Harness h;
+    struct Case { char letter; int reference; int level; };
+    const Case cases[] = {{'c', 29, 29},   {'d', 29, 30},   {'b', 29, 28},   {'g', 29, 26},   {'f', 29, 32},
+                          {'c', 300, 295}, {'c', 400, 393}, {'c', -150, -153}, {'c', -200, -202},
+                          {'c', -181, -181}, {'c', -182, -181}, {'c', 330, 323}, {'c', 331, 323}};
+    for (const Case& c : cases) EXPECT_EQ(nearestLevel(c.letter, c.reference), c.level) << c.letter << c.reference;
+    comtrans.itransp = 2;
+    EXPECT_EQ(nearestLevel('c', 29), 31);
 }
 
 }  // namespace
