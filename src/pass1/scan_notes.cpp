@@ -292,28 +292,29 @@ void checkPitchLevel(char letter, int octave, int octsigns, int octcol) {
         scanError(octcol, "This note lies outside the pitch levels 0 to 127!");
 }
 
-// Forced beam and bar bookkeeping of note n of the current voice.
-void countNote(int n) {
+// Forced beam and bar bookkeeping of note n of the current voice, of
+// duration dur.
+void countNote(int n, int dur) {
     const int ivx = c1ommvl.ivx1;
-    const int dur = a1ll.ndur1(ivx, n);
     if (c1omget.fbeamon1 && dur > 15 && !(n > 1 && a1ll.ndur1(ivx, n - 1) == 0))
         scanError(scanCol(), "Unbeamable thing in forced beam!");
-    const int barsBefore = a1ll.itimeblk(ivx) / a1ll.lenbar;
-    a1ll.itimeblk(ivx) += dur;
-    if (a1ll.itimeblk(ivx) % a1ll.lenbar == 0) {
+    int& timeblk = a1ll.itimeblk(ivx);
+    const int before = timeblk;
+    timeblk = before + dur;
+    if (timeblk % a1ll.lenbar == 0) {
         ++a1ll.nbarblk;
         if (comkeys.lgrpshft1) comkeys.lshftbar1 = true;
         if (a1ll.nbarblk > kMaxBarsPerBlock) scanError(scanCol(), "Cannot have more than 15 bars in an input block!");
         a1ll.nncumbar(ivx, a1ll.nbarblk) = a1ll.nnotes1(ivx);
         if (a1ll.firstblk && a1ll.lenbar != a1ll.lenbarful) {
-            if (a1ll.itimeblk(ivx) != a1ll.lenpick) scanError(scanCol(), "Pickup bar length disagrees with mtrnum0!");
+            if (timeblk != a1ll.lenpick) scanError(scanCol(), "Pickup bar length disagrees with mtrnum0!");
             a1ll.lenbar = a1ll.lenbarful;
-            a1ll.itimeblk(ivx) = 0;
+            timeblk = 0;
         }
     } else if (comkeys.lshftbar1) {
         if (comkeys.lgrpshft1) scanError(scanCol(), "Bar ended with user-defined shift still on!");
         comkeys.lshftbar1 = false;
-    } else if (a1ll.itimeblk(ivx) / a1ll.lenbar > barsBefore) {
+    } else if (timeblk / a1ll.lenbar > before / a1ll.lenbar) {
         scanError(scanCol() - 1, "This note spans a bar line!");
     }
 }
@@ -353,9 +354,10 @@ void scanNote(char letter, int pairState, int& lfigon1) {
         // that rest and nothing else.
         if (!s.multibar && c1omnotes.ibarmrst1 > 0 && c1omnotes.ibarmrst1 == a1ll.nbarblk + 1)
             scanError(letterCol, "Must enter same multi-bar rest in every voice!");
-        a1ll.ndur1(ivx, n) = noteDuration(s, n);
+        const int dur = noteDuration(s, n);
+        a1ll.ndur1(ivx, n) = dur;
         a1ll.isrest1(ivx, n) = isRest(s);
-        countNote(n);
+        countNote(n, dur);
         noteEndOfNote();
         if (s.pair != 1 && s.pair != 3) return;
         const char next = nextInLine();
