@@ -46,6 +46,27 @@ bool onRepeatPeriod() {
     return std::fmod(voiceTime() - c1omlists.fbrep01, c1omlists.fbper1) < comtol.comptol;
 }
 
+// The node of the last slur shut, kept for the next one opened: a slur or
+// tie opens and shuts at nearly every use, and a node kept saves taking
+// and giving back memory each time.
+std::set<int>::node_type spareSlurNode;
+
+// Opens the slur of `key` in the open-slur set, or shuts it when open.
+void toggleOpenSlur(int key) {
+    auto& open = c1omlists.slopen1;
+    const auto it = open.find(key);
+    if (it != open.end()) {
+        spareSlurNode = open.extract(it);
+        return;
+    }
+    if (spareSlurNode.empty()) {
+        open.insert(key);
+        return;
+    }
+    spareSlurNode.value() = key;
+    open.insert(std::move(spareSlurNode));
+}
+
 }  // namespace
 
 void startBlockLists() {
@@ -153,7 +174,7 @@ void countSlur(int icolumn, char symbol) {
     }
     const int kv = c1ommvl.ivx1 > a1ll.nv1 ? 2 : 1;
     const int key = (id * (kMaxStaves + 1) + a1ll.iv1) * 3 + kv;
-    if (!c1omlists.slopen1.erase(key)) c1omlists.slopen1.insert(key);
+    toggleOpenSlur(key);
 }
 
 void noteTrillTyped() { c1omlists.trillnote1 = true; }
