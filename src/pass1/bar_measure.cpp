@@ -12,6 +12,7 @@
 #include "common/stop.hpp"
 #include "common/table.hpp"
 #include "driver/report.hpp"
+#include "pass1/segment_squeeze.hpp"
 
 namespace zvk {
 
@@ -119,37 +120,38 @@ void makeabar() {
     // collectEvents writes entries 1..nev before anything reads them.
     static EventDurations evdur;
     const int nev = collectEvents(evdur);
-    auto squeezeAt = [&](int k, float tint) { return getsquez(k, nev, tint, evdur, a1ll.evtime); };
+    using Squeeze = SegmentSqueeze<EventDurations, decltype(a1ll.evtime)>;
 
     int ibeg = 1;  // first event of the segment
     bool firstseg = true;
     for (;;) {
         float tint = 0.0f;
-        float sqz = 1.0f;
+        bool lastEvent = false;  // the segment is the bar's last event alone: no squeeze
         int k = ibeg;
         if (!firstseg && a1ll.evspan(ibeg) >= tol) {
             tint = a1ll.evspan(ibeg);
-            sqz = squeezeAt(ibeg, tint);
         } else {
             for (;;) {
                 if (k == nev) {
                     tint = a1ll.evspan(k);
-                    sqz = 1.0f;
+                    lastEvent = true;
                     break;
                 }
                 if (a1ll.evspan(k) >= tol) {
                     tint = a1ll.evspan(k);
-                    sqz = squeezeAt(k, tint);
                     break;
                 }
                 ++k;
             }
         }
+        // The segment's intervals all have length tint, their starts moving on.
+        Squeeze squeezeAt(nev, tint, evdur, a1ll.evtime);
+        const float sqz = lastEvent ? 1.0f : squeezeAt.at(k);
         int ilast = k;  // last event of the segment so far
         while (k < nev) {
             if (a1ll.evspan(k + 1) < tol) {
                 ++k;
-            } else if (std::fabs(a1ll.evspan(k + 1) - tint) < tol && std::fabs(squeezeAt(k + 1, tint) - sqz) < tol) {
+            } else if (std::fabs(a1ll.evspan(k + 1) - tint) < tol && std::fabs(squeezeAt.at(k + 1) - sqz) < tol) {
                 ++k;
                 ilast = k;
             } else {
