@@ -420,6 +420,11 @@ void scanChordNote(bool inXtuplet) {
     int octsigns = 0;
     for (;;) {
         const char ch = nextInLine();
+        if (ch == ' ') {
+            // the blank that ends the chord note, tested first as the commonest
+            checkPitchLevel(letter, octave, octsigns, octcol);
+            return;
+        }
         if (isOneOf(ch, "12345678")) {
             octave = ch - '0';
             octcol = scanCol();
@@ -444,9 +449,6 @@ void scanChordNote(bool inXtuplet) {
             --scanCol();
         } else if (ch == '+' || ch == '-') {
             chordSign();
-        } else if (ch == ' ') {
-            checkPitchLevel(letter, octave, octsigns, octcol);
-            return;
         } else {
             scanError(scanCol(), "Illegal character in chord note!");
         }
