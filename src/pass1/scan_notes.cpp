@@ -39,7 +39,10 @@ struct NoteScan {
 
 bool isRest(const NoteScan& s) { return s.letter == 'r'; }
 
-void octaveWarning() {
+// The warnings and the options a note seldom has are kept out of line
+// (gnu::noinline), so that a plain note's path through the scanner stays
+// short.
+[[gnu::noinline]] void octaveWarning() {
     consoleWrite("\n");
     consoleLine("*********WARNING*********");
     scanWarning(scanCol(), "Before version 1.2, +/- was ignored if octave was!");
@@ -69,7 +72,7 @@ void dotShiftNumber() {
     scanNumber(after);
 }
 
-void dotOption(NoteScan& s) {
+[[gnu::noinline]] void dotOption(NoteScan& s) {
     const int dcol = scanCol();
     s.dotq = 'd';
     if (peekInLine() == 'd') {
@@ -136,7 +139,7 @@ void restShiftOption() {
 
 namespace {
 
-void signOption(NoteScan& s) {
+[[gnu::noinline]] void signOption(NoteScan& s) {
     if (isRest(s)) {
         restShiftOption();
         return;
@@ -147,7 +150,7 @@ void signOption(NoteScan& s) {
     if (s.digits == 2) octaveWarning();
 }
 
-void stemOption() {
+[[gnu::noinline]] void stemOption() {
     const char ch = nextInLine();
     if (!isOneOf(ch, ".0123456789:")) scanError(scanCol(), "There must be a number or colon here!");
     if (ch == ':') {
@@ -167,7 +170,7 @@ void stemOption() {
 }
 
 // "rm" and its number of bars; the rest takes the bar.
-void multibarOption(NoteScan& s, int n) {
+[[gnu::noinline]] void multibarOption(NoteScan& s, int n) {
     const int ivx = c1ommvl.ivx1;
     if (a1ll.itimeblk(ivx) % a1ll.lenbar != 0) scanError(scanCol() - 1, "Multibar rest must start at beginning of bar!");
     if (ivx == 1 && c1omnotes.ibarmrst1 > 0) scanError(scanCol() - 1, "Multibar rest only OK at one time per block!");
@@ -247,7 +250,7 @@ void readOptions(NoteScan& s, int& n, int& lfigon1) {
 
 // The code of the longest plain note value that fits in a bar of the
 // given length; -1 for a bar of 256 64ths or more.
-int codeForBar(int lenbar) {
+[[gnu::noinline]] int codeForBar(int lenbar) {
     static constexpr int kCodes[8] = {6, 3, 1, 8, 4, 2, 0, 9};
     const float lnv = static_cast<float>(std::log(static_cast<double>(static_cast<float>(lenbar) + 0.1f)));
     const int k = truncInt(lnv / 0.69315f, "the length of a bar");
