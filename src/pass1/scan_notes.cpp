@@ -194,6 +194,54 @@ namespace {
     s.multibar = true;
 }
 
+// One option of note n other than a digit (just read as ch); true when it
+// ends the note. (Out of line: a plain note has none.)
+[[gnu::noinline]] bool otherOption(NoteScan& s, int& n, int& lfigon1, char ch) {
+    if (ch == 'd') {
+        dotOption(s);
+    } else if (ch == '<' || ch == '>') {
+        horizontalShiftOption(ch);
+    } else if (ch == '+' || ch == '-') {
+        signOption(s);
+    } else if (isOneOf(ch, "ulaerc")) {
+        // stem direction, no automatic beam, head shift, cautionary accidental
+    } else if (ch == 'S') {
+        stemOption();
+    } else if (isOneOf(ch, "fsn")) {
+        if (peekInLine() == 'i') nextInLine();
+    } else if (ch == 'p') {
+        if (!isRest(s)) scanError(scanCol(), "The option \"p\" only works with \"r\" (rest)!");
+        s.fullbar = true;
+    } else if (ch == 'b') {
+        if (!isRest(s)) scanError(scanCol(), "You entered \"b\"; I expected \"rb\"!");
+    } else if (ch == 'x') {
+        if (s.pair != 0) scanError(scanCol(), "An xtuplet cannot start on the second note of a dotted pair!");
+        n = scanXtuplet(n, isRest(s), lfigon1);
+        return true;
+    } else if (ch == 'm') {
+        multibarOption(s, n);
+        return true;
+    } else if (ch == '.') {
+        s.pair = 1;
+        return true;
+    } else if (ch == ',') {
+        s.pair = 3;
+        return true;
+    } else if (ch == 'o' || ch == 'L') {
+        if (!isRest(s)) scanError(scanCol(), "\"o\",\"L\" options only legal for rest, not note!");
+    } else if (ch == 'D' || ch == 'F') {
+        c1ommvl.itupflg1(c1ommvl.ivx1, n) |= 1 << kDoubledInTupletBit;
+    } else if (ch == 'A') {
+        const char next = nextInLine();
+        if (!isOneOf(next, "o+-<>"))
+            scanError(scanCol(), "\"o\",+\",\"-\",\"<\",\">\" are the only legal options here!");
+        if (next != 'o') --scanCol();
+    } else {
+        scanErrorWithCode(scanCol(), "Illegal character!", ch);
+    }
+    return false;
+}
+
 // Reads the options of note n until the note ends; how it ended is left
 // in the state (pair begun, multibar rest).
 void readOptions(NoteScan& s, int& n, int& lfigon1) {
@@ -203,47 +251,8 @@ void readOptions(NoteScan& s, int& n, int& lfigon1) {
             return;  // the blank that ends the note, tested first as the commonest
         } else if (isDigitChar(ch)) {
             digitOption(s, ch);
-        } else if (ch == 'd') {
-            dotOption(s);
-        } else if (ch == '<' || ch == '>') {
-            horizontalShiftOption(ch);
-        } else if (ch == '+' || ch == '-') {
-            signOption(s);
-        } else if (isOneOf(ch, "ulaerc")) {
-            // stem direction, no automatic beam, head shift, cautionary accidental
-        } else if (ch == 'S') {
-            stemOption();
-        } else if (isOneOf(ch, "fsn")) {
-            if (peekInLine() == 'i') nextInLine();
-        } else if (ch == 'p') {
-            if (!isRest(s)) scanError(scanCol(), "The option \"p\" only works with \"r\" (rest)!");
-            s.fullbar = true;
-        } else if (ch == 'b') {
-            if (!isRest(s)) scanError(scanCol(), "You entered \"b\"; I expected \"rb\"!");
-        } else if (ch == 'x') {
-            if (s.pair != 0) scanError(scanCol(), "An xtuplet cannot start on the second note of a dotted pair!");
-            n = scanXtuplet(n, isRest(s), lfigon1);
+        } else if (otherOption(s, n, lfigon1, ch)) {
             return;
-        } else if (ch == 'm') {
-            multibarOption(s, n);
-            return;
-        } else if (ch == '.') {
-            s.pair = 1;
-            return;
-        } else if (ch == ',') {
-            s.pair = 3;
-            return;
-        } else if (ch == 'o' || ch == 'L') {
-            if (!isRest(s)) scanError(scanCol(), "\"o\",\"L\" options only legal for rest, not note!");
-        } else if (ch == 'D' || ch == 'F') {
-            c1ommvl.itupflg1(c1ommvl.ivx1, n) |= 1 << kDoubledInTupletBit;
-        } else if (ch == 'A') {
-            const char next = nextInLine();
-            if (!isOneOf(next, "o+-<>"))
-                scanError(scanCol(), "\"o\",+\",\"-\",\"<\",\">\" are the only legal options here!");
-            if (next != 'o') --scanCol();
-        } else {
-            scanErrorWithCode(scanCol(), "Illegal character!", ch);
         }
     }
 }
@@ -257,7 +266,20 @@ void readOptions(NoteScan& s, int& n, int& lfigon1) {
     return k >= 0 && k <= 7 ? kCodes[k] : -1;
 }
 
-int noteDuration(NoteScan& s, int n) {
+// The duration of a note that is not one of a pair nor a bar's rest: its
+// value, lengthened by a double dot.
+int plainDuration(const NoteScan& s) {
+    int dur = i1fnodur(c1omnotes.idurcode1, s.dotq);
+    if (c1omnotes.lddot1 == 1) {
+        dur = dur * 7 / 6;
+        c1omnotes.lddot1 = 0;
+    }
+    return dur;
+}
+
+// The duration of a note of a pair, of a multibar rest or of a full-bar
+// rest (noteDuration's rarer cases, out of line).
+[[gnu::noinline]] int specialDuration(NoteScan& s, int n) {
     const int ivx = c1ommvl.ivx1;
     switch (s.pair) {
         case 1:
@@ -276,12 +298,12 @@ int noteDuration(NoteScan& s, int n) {
         c1omnotes.idurcode1 = codeForBar(a1ll.lenbar);
         return a1ll.lenbar;
     }
-    int dur = i1fnodur(c1omnotes.idurcode1, s.dotq);
-    if (c1omnotes.lddot1 == 1) {
-        dur = dur * 7 / 6;
-        c1omnotes.lddot1 = 0;
-    }
-    return dur;
+    return plainDuration(s);
+}
+
+int noteDuration(NoteScan& s, int n) {
+    if (s.pair != 0 || s.multibar || s.fullbar) return specialDuration(s, n);
+    return plainDuration(s);
 }
 
 // A note with an octave digit (in column octcol) has the level
