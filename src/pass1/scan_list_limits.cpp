@@ -21,12 +21,18 @@ namespace zvk {
 
 namespace {
 
+// Refuses the symbol at `icolumn`: its list of `capacity` entries is full.
+[[noreturn, gnu::noinline, gnu::cold]] void refuseFullList(int capacity, int icolumn, std::string_view what,
+                                                           std::string_view scope) {
+    scanError(icolumn, "Too many " + std::string(what) + " in " + std::string(scope) + " (at most " +
+                           fmtNum(capacity) + ")!");
+}
+
 // Files one more entry in a list of `capacity` entries, or refuses the
 // symbol at `icolumn` when the list is full.
-void fileEntry(int& count, int capacity, int icolumn, std::string_view what, std::string_view scope) {
-    if (count >= capacity)
-        scanError(icolumn, "Too many " + std::string(what) + " in " + std::string(scope) + " (at most " +
-                               fmtNum(capacity) + ")!");
+inline void fileEntry(int& count, int capacity, int icolumn, std::string_view what, std::string_view scope) {
+    if (count >= capacity) [[unlikely]]
+        refuseFullList(capacity, icolumn, what, scope);
     ++count;
 }
 
