@@ -55,23 +55,19 @@ int orderVoices(VoiceOrder& ivorder) {
 // share is worked out from notes past the bar's), or more notes than the
 // memo holds. Every other note's length is its stored duration.
 bool rhythmOf(const VoiceOrder& ivorder, int nvoices, BarRhythm& key) {
-    key.lenbar = a1ll.lenbar;
-    key.tolBits = std::bit_cast<std::uint32_t>(comtol.comptol);
-    key.nvoices = nvoices;
-    int ndurs = 0;
+    key.start(a1ll.lenbar, std::bit_cast<std::uint32_t>(comtol.comptol));
     for (int i = 1; i <= nvoices; ++i) {
         const int ivx = ivorder(i);
         const int notes = a1ll.nnthisbar(ivx);
-        if (notes < 1 || notes > kRhythmNotes - ndurs) return false;
-        key.voice[static_cast<std::size_t>(i - 1)] = ivx;
-        key.notes[static_cast<std::size_t>(i - 1)] = notes;
-        for (int n = 1; n <= notes; ++n) {
-            const int dur = a1ll.ndur1(ivx, n);
-            if (dur <= 0) return false;
-            key.durs[static_cast<std::size_t>(ndurs++)] = dur;
+        if (!key.addVoice(ivx, notes)) return false;
+        // The voice's notes lie together: both ends are checked, then read in one run.
+        static_cast<void>(a1ll.ndur1(ivx, notes));
+        const int* durs = &a1ll.ndur1(ivx, 1);
+        for (int n = 0; n < notes; ++n) {
+            if (durs[n] <= 0) return false;
+            key.addDuration(durs[n]);
         }
     }
-    key.ndurs = ndurs;
     return true;
 }
 

@@ -15,6 +15,8 @@ inline constexpr int kRhythmNotes = 48;
 // Everything a bar's measurement reads: the bar length, the tolerance, the
 // voices in staff order with their notes' count, and the notes' durations,
 // voice after voice. Only the first nvoices voices and ndurs durations count.
+// It is built in that order: start, then each voice followed by its notes'
+// durations; the hash is worked out as it is built.
 struct BarRhythm {
     int lenbar = 0;
     std::uint32_t tolBits = 0;
@@ -23,9 +25,36 @@ struct BarRhythm {
     std::array<int, kMaxStaves> notes{};
     int ndurs = 0;
     std::array<int, kRhythmNotes> durs{};
+    std::uint32_t hash = 0;
 
+    void start(int bar, std::uint32_t tol) {
+        lenbar = bar;
+        tolBits = tol;
+        nvoices = 0;
+        ndurs = 0;
+        hash = 0;
+        mix(static_cast<std::uint32_t>(bar));
+        mix(tol);
+    }
+    // False when the memo has no room for the voice's notes (or it has none).
+    bool addVoice(int ivx, int count) {
+        if (nvoices >= kMaxStaves || count < 1 || count > kRhythmNotes - ndurs) return false;
+        voice[static_cast<std::size_t>(nvoices)] = ivx;
+        notes[static_cast<std::size_t>(nvoices)] = count;
+        ++nvoices;
+        mix(static_cast<std::uint32_t>(ivx));
+        mix(static_cast<std::uint32_t>(count));
+        return true;
+    }
+    // (Room for it was made by its voice.)
+    void addDuration(int dur) {
+        durs[static_cast<std::size_t>(ndurs++)] = dur;
+        mix(static_cast<std::uint32_t>(dur));
+    }
     bool sameAs(const BarRhythm& other) const;
-    std::uint32_t hash() const;
+
+private:
+    void mix(std::uint32_t value) { hash = (hash ^ value) * 2654435761U; }
 };
 
 // One spacing segment as the measurement files it, with the bar's elastic
@@ -63,7 +92,6 @@ private:
     static constexpr int kWays = 4;
     struct Slot {
         bool used = false;
-        std::uint32_t hash = 0;
         BarRhythm key;
         BarMeasure value;
     };

@@ -1,6 +1,7 @@
 // Bars remembered by their rhythm: the memo's look-up, and bars measured again from it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "common/records/pass1_layout.hpp"
@@ -12,15 +13,15 @@
 namespace zvk {
 namespace {
 
-BarRhythm rhythm(int lenbar, std::vector<std::vector<int>> voices) {
+constexpr std::uint32_t kTolBits = 0x3a83126fU;  // 0.001f
+
+BarRhythm rhythm(int lenbar, const std::vector<std::vector<int>>& voices, std::uint32_t tol = kTolBits,
+                 int firstVoice = 1) {
     BarRhythm key;
-    key.lenbar = lenbar;
-    key.tolBits = 0x3a83126fU;  // 0.001f
-    key.nvoices = static_cast<int>(voices.size());
+    key.start(lenbar, tol);
     for (std::size_t v = 0; v < voices.size(); ++v) {
-        key.voice[v] = static_cast<int>(v) + 1;
-        key.notes[v] = static_cast<int>(voices[v].size());
-        for (const int d : voices[v]) key.durs[static_cast<std::size_t>(key.ndurs++)] = d;
+        EXPECT_TRUE(key.addVoice(firstVoice + static_cast<int>(v), static_cast<int>(voices[v].size())));
+        for (const int d : voices[v]) key.addDuration(d);
     }
     return key;
 }
@@ -39,15 +40,27 @@ TEST(BarRhythmMemo, FindsARhythmOnlyWhenEveryPartAgrees) {
     ASSERT_NE(memo.find(key), nullptr);
     EXPECT_EQ(memo.find(key)->nev, 4);
 
-    std::vector<BarRhythm> others(7, key);
-    others[0].lenbar = 64;
-    others[1].tolBits = 0x3a83126eU;
-    others[2].voice[1] = 3;
-    others[3].durs[3] = 16;
-    others[4] = rhythm(32, {{16, 16}, {8, 8, 16}});  // the same durations, split otherwise
-    others[5] = rhythm(32, {{16, 16}});
-    others[6] = rhythm(32, {{16, 16}, {8, 24}, {32}});
+    const std::vector<BarRhythm> others{
+        rhythm(64, {{16, 16}, {8, 24}}),
+        rhythm(32, {{16, 16}, {8, 24}}, kTolBits + 1),
+        rhythm(32, {{16, 16}, {8, 24}}, kTolBits, 2),
+        rhythm(32, {{16, 16}, {8, 16}}),
+        rhythm(32, {{16, 16}, {8, 8, 16}}),  // the same durations, split otherwise
+        rhythm(32, {{16, 16}}),
+        rhythm(32, {{16, 16}, {8, 24}, {32}}),
+    };
     for (std::size_t i = 0; i < others.size(); ++i) EXPECT_EQ(memo.find(others[i]), nullptr) << "rhythm " << i;
+}
+
+TEST(BarRhythmMemo, KeepsNoVoiceWithoutNotesNorMoreNotesThanItHolds) {
+    BarRhythm key;
+    key.start(64, kTolBits);
+    EXPECT_FALSE(key.addVoice(1, 0));
+    EXPECT_TRUE(key.addVoice(1, kRhythmNotes - 1));
+    for (int n = 1; n < kRhythmNotes; ++n) key.addDuration(1);
+    EXPECT_TRUE(key.addVoice(2, 1));
+    key.addDuration(1);
+    EXPECT_FALSE(key.addVoice(3, 1));
 }
 
 TEST(BarRhythmMemo, NeverGivesTheMeasureOfAnotherRhythm) {
