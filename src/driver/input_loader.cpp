@@ -14,7 +14,7 @@ namespace zvk {
 
 namespace {
 
-void storeLine(std::string_view text, int lineNumber) {
+inline void storeLine(std::string_view text, int lineNumber) {
     bool cut = false;
     text = storedLineText(text, cut);
     if (cut) {
@@ -37,23 +37,6 @@ void storeLine(std::string_view text, int lineNumber) {
 }
 
 }  // namespace
-
-bool nextInputLine(std::string_view content, std::size_t& pos, std::string_view& line) {
-    if (pos >= content.size()) return false;
-    std::size_t end = content.find('\n', pos);
-    if (end == std::string_view::npos) end = content.size();
-    line = content.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    pos = end + 1;
-    return true;
-}
-
-std::string_view storedLineText(std::string_view text, bool& cut) {
-    cut = static_cast<int>(text.size()) > kLineColumns;
-    if (cut) text = text.substr(0, kLineColumns);
-    const int length = lenstr(text);
-    return length == 0 ? std::string_view(" ") : text.substr(0, static_cast<std::size_t>(length));
-}
 
 void loadLineBuffer(std::string_view content) {
     inbuff.ibufpos = 0;

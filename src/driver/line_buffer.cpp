@@ -64,30 +64,52 @@ bool playbackLine(Line& line) {
 
 enum class Pass { first, second };
 
-bool readChar(Pass pass, Line& line, int& icolumn, char& readchq) {
-    if (icolumn >= kLineColumns) {
-        bool& endFlag = pass == Pass::first ? c1omget.inputend1 : comget.endinput;
-        const bool got = read10(line, endFlag);
-        if (!got && !commac.macended) return false;
-        if (commac.macended) {
-            commac.macended = false;
-            icolumn = commac.icolsave;
-            line = commac.linesave;
+// A line end that plays or records a macro, or finds no stored line left.
+[[gnu::noinline]] bool readCharOffTheStore(Pass pass, Line& line, int& icolumn, char& readchq) {
+    bool& endFlag = pass == Pass::first ? c1omget.inputend1 : comget.endinput;
+    const bool got = read10(line, endFlag);
+    if (!got && !commac.macended) return false;
+    if (commac.macended) {
+        commac.macended = false;
+        icolumn = commac.icolsave;
+        line = commac.linesave;
+    } else {
+        icolumn = 0;
+        if (pass == Pass::first && !commac.playmacro) ++c1omget.nlineinp;
+    }
+    if (commac.recmacro) {
+        int ndxmacend = 0;
+        if (pass == Pass::first) {
+            m1rec1(line, icolumn, ndxmacend);
         } else {
-            icolumn = 0;
-            if (pass == Pass::first && !commac.playmacro) ++c1omget.nlineinp;
-        }
-        if (commac.recmacro) {
-            int ndxmacend = 0;
-            if (pass == Pass::first) {
-                m1rec1(line, icolumn, ndxmacend);
-            } else {
-                mrec1(line, icolumn, ndxmacend);
-            }
+            mrec1(line, icolumn, ndxmacend);
         }
     }
     ++icolumn;
     readchq = line(icolumn);
+    return true;
+}
+
+// The first character of the next stored line: the common line end, with
+// no macro played or recorded. False, with nothing changed, when there is
+// no stored line to hand out or a macro is about.
+inline bool readCharFromStore(Pass pass, Line& line, int& icolumn, char& readchq) {
+    if (commac.playmacro || commac.recmacro || commac.macended) return false;
+    const int next = inbuff.inextln;
+    if (next < 1 || next > inbuff.nbuflines) return false;
+    const int length = inbuff.lenline(next);
+    const int start = inbuff.ibufpos;
+    using Store = decltype(inbuff.buftext);
+    if (length > 0 && start >= 0 && start + length <= Store::hi) {
+        line.assign(std::string_view(&inbuff.buftext(start + 1), static_cast<std::size_t>(length)));
+    } else {
+        assignStoredText(line, start, length);
+    }
+    inbuff.ibufpos = start + length;
+    inbuff.inextln = next + 1;
+    icolumn = 1;
+    if (pass == Pass::first) ++c1omget.nlineinp;
+    readchq = line(1);
     return true;
 }
 
@@ -131,11 +153,13 @@ bool read10(Line& line, bool& isinend) {
 }
 
 bool g1etcharAtLineEnd(Line& line, int& icolumn, char& readchq) {
-    return readChar(Pass::first, line, icolumn, readchq);
+    if (readCharFromStore(Pass::first, line, icolumn, readchq)) return true;
+    return readCharOffTheStore(Pass::first, line, icolumn, readchq);
 }
 
 bool getcharAtLineEnd(Line& line, int& icolumn, char& readchq) {
-    return readChar(Pass::second, line, icolumn, readchq);
+    if (readCharFromStore(Pass::second, line, icolumn, readchq)) return true;
+    return readCharOffTheStore(Pass::second, line, icolumn, readchq);
 }
 
 }  // namespace zvk

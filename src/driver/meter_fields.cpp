@@ -88,7 +88,7 @@ int compactField(const Line& line, int& icolumn, bool numerator) {
 
 }  // namespace
 
-int i1fnodur(int code, char dotq) {
+int i1fnodurGeneral(int code, char dotq) {
     int dur = 0;
     switch (code) {
         case 6:

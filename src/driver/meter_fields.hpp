@@ -7,7 +7,17 @@ namespace zvk {
 
 // 64ths of a note-length code (6, 3, 1, 16, 8, 4, 2, 0, 9), times 3/2 when
 // dotq is "d". Any other code ends the run with a console message.
-int i1fnodur(int code, char dotq);
+// (Inline for the one-digit codes, as a note gives them; the rest out of line.)
+int i1fnodurGeneral(int code, char dotq);
+inline int i1fnodur(int code, char dotq) {
+    // The 64ths of codes 0 to 9; 0 for a code with no value.
+    static constexpr int kDigitCodes[10] = {64, 4, 32, 2, 16, 0, 1, 0, 8, 128};
+    const unsigned k = static_cast<unsigned>(code);
+    if (k >= 10 || kDigitCodes[k] == 0) [[unlikely]]
+        return i1fnodurGeneral(code, dotq);
+    const int dur = kDigitCodes[k];
+    return dotq == 'd' ? dur * 3 / 2 : dur;
+}
 
 // Reads one meter (numerator and denominator) after column icolumn of the
 // line: the slash form ("3/4/", "12/8 ") or the compact form ("34", "o4",

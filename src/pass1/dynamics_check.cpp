@@ -1,7 +1,9 @@
 // Syntax check of dynamic marks in the first pass.
 #include "pass1/dynamics_check.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,8 +24,19 @@ constexpr int kMaxMarkLength = 4;
 constexpr int kMaxVerticalOffset = 63;     // levels
 constexpr int kMaxHorizontalTenths = 255;  // tenths of a note-head width
 
-constexpr std::array<std::string_view, 14> kMarks = {"pppp", "ppp ", "pp  ", "p   ", "mp  ", "mf  ", "f   ",
-                                                     "fp  ", "sfz ", "ff  ", "fff ", "ffff", "<   ", ">   "};
+// A mark's four characters, blank-padded, as one number.
+constexpr std::uint32_t markKey(char c1, char c2, char c3, char c4) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(c1)) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(c2)) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(c3)) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(c4)) << 24;
+}
+constexpr std::uint32_t markKey(std::string_view mark) { return markKey(mark[0], mark[1], mark[2], mark[3]); }
+
+constexpr std::array<std::uint32_t, 14> kMarks = {
+    markKey("pppp"), markKey("ppp "), markKey("pp  "), markKey("p   "), markKey("mp  "),
+    markKey("mf  "), markKey("f   "), markKey("fp  "), markKey("sfz "), markKey("ff  "),
+    markKey("fff "), markKey("ffff"), markKey("<   "), markKey(">   ")};
 
 bool isSignOrBlank(char ch) { return ch == '-' || ch == '+' || ch == ' '; }
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
@@ -49,11 +62,11 @@ int endOfTextOrMark(const Line& line, int dcol, int ibarerr) {
     while (end <= kLineColumns && !isSignOrBlank(line(end))) ++end;
     const int length = end - first;
     if (length < 1 || length > kMaxMarkLength) refuse(line, end - 1, ibarerr, "Wrong length for dynamic mark!");
-    std::string mark = line.cols(first, end - 1);
-    mark.resize(kMaxMarkLength, ' ');
-    bool known = false;
-    for (std::string_view name : kMarks) known = known || name == mark;
-    if (!known) refuse(line, first, ibarerr, "Illegal dynamic mark!");
+    char mark[kMaxMarkLength] = {' ', ' ', ' ', ' '};
+    for (int c = first; c < end; ++c) mark[c - first] = line(c);
+    const std::uint32_t key = markKey(mark[0], mark[1], mark[2], mark[3]);
+    if (std::find(kMarks.begin(), kMarks.end(), key) == kMarks.end())
+        refuse(line, first, ibarerr, "Illegal dynamic mark!");
     return end;
 }
 

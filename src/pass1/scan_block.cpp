@@ -19,7 +19,9 @@ namespace zvk {
 namespace {
 
 // Opens the second line of music of the current staff (after "//").
-void openSecondLine() {
+// (Out of line, as the refusals and warnings of a line end are: the common
+// line end stays short.)
+[[gnu::noinline]] void openSecondLine() {
     const int iv = a1ll.iv1;
     if (c1ommvl.nvmx1(iv) == 2) scanError(scanCol(), "A staff can have only two lines of music!");
     int ivx = a1ll.nv1 + 1;
@@ -75,31 +77,43 @@ void scanBarLine() {
     if (comkeys.lgrpshft1) scanError(scanCol(), "Bar ended with user-defined shift still on!");
 }
 
+namespace {
+
+[[gnu::noinline]] void warnRepeatedOrnamentOn() {
+    scanWarning(scanCol(), "WARNING: Block ended with repeated ornament still on!");
+    comkeys.ornrept1 = false;
+}
+
+[[gnu::noinline]] void warnStickyStemshrinkOn() {
+    scanWarning(scanCol(), "WARNING: Block ended with sticky stemshrink still on!");
+    comkeys.stemrept1 = false;
+}
+
+[[noreturn, gnu::noinline]] void refuseBlockDuration() {
+    scanWarning(scanCol(), "Block duration not divisible by lenbar!");
+    consoleLine("lenbar is " + fmtNum(a1ll.lenbar));
+    stop1();
+}
+
+[[noreturn, gnu::noinline]] void refuseUnequalVoice(int ivx) {
+    consoleWrite("\n");
+    consoleLine("# of bars in voice 1, current voice: " + fmtNum(a1ll.itimeblk(1) / a1ll.lenbar) + " " +
+                fmtNum(a1ll.itimeblk(ivx) / a1ll.lenbar));
+    scanError(scanCol(), "Block duration not equal to voice 1!");
+}
+
+}  // namespace
+
 void scanLineEnd(bool& isinblock1) {
     const int ivx = c1ommvl.ivx1;
-    if (comkeys.ornrept1) {
-        scanWarning(scanCol(), "WARNING: Block ended with repeated ornament still on!");
-        comkeys.ornrept1 = false;
-    }
-    if (comkeys.stemrept1) {
-        scanWarning(scanCol(), "WARNING: Block ended with sticky stemshrink still on!");
-        comkeys.stemrept1 = false;
-    }
+    if (comkeys.ornrept1) warnRepeatedOrnamentOn();
+    if (comkeys.stemrept1) warnStickyStemshrinkOn();
     if (c1omget.fbeamon1) scanError(scanCol(), "Block ended with forced beam open!");
     if (comkeys.lgrpshft1) scanError(scanCol(), "Bar ended with user-defined shift still on!");
     if (c1omnotes.clefpend1) scanError(scanCol(), "May not enter clef at end of input block!");
     comkeys.lshftbar1 = false;
-    if (a1ll.itimeblk(ivx) % a1ll.lenbar != 0) {
-        scanWarning(scanCol(), "Block duration not divisible by lenbar!");
-        consoleLine("lenbar is " + fmtNum(a1ll.lenbar));
-        stop1();
-    }
-    if (ivx != 1 && a1ll.itimeblk(ivx) != a1ll.itimeblk(1)) {
-        consoleWrite("\n");
-        consoleLine("# of bars in voice 1, current voice: " + fmtNum(a1ll.itimeblk(1) / a1ll.lenbar) + " " +
-                    fmtNum(a1ll.itimeblk(ivx) / a1ll.lenbar));
-        scanError(scanCol(), "Block duration not equal to voice 1!");
-    }
+    if (a1ll.itimeblk(ivx) % a1ll.lenbar != 0) refuseBlockDuration();
+    if (ivx != 1 && a1ll.itimeblk(ivx) != a1ll.itimeblk(1)) refuseUnequalVoice(ivx);
     const char next = nextInLine();
     if (next == ' ' && a1ll.iv1 == a1ll.nv1) {
         isinblock1 = false;

@@ -21,12 +21,18 @@ namespace zvk {
 
 namespace {
 
+// Refuses the symbol at `icolumn`: its list of `capacity` entries is full.
+[[noreturn, gnu::noinline, gnu::cold]] void refuseFullList(int capacity, int icolumn, std::string_view what,
+                                                           std::string_view scope) {
+    scanError(icolumn, "Too many " + std::string(what) + " in " + std::string(scope) + " (at most " +
+                           fmtNum(capacity) + ")!");
+}
+
 // Files one more entry in a list of `capacity` entries, or refuses the
 // symbol at `icolumn` when the list is full.
-void fileEntry(int& count, int capacity, int icolumn, std::string_view what, std::string_view scope) {
-    if (count >= capacity)
-        scanError(icolumn, "Too many " + std::string(what) + " in " + std::string(scope) + " (at most " +
-                               fmtNum(capacity) + ")!");
+inline void fileEntry(int& count, int capacity, int icolumn, std::string_view what, std::string_view scope) {
+    if (count >= capacity) [[unlikely]]
+        refuseFullList(capacity, icolumn, what, scope);
     ++count;
 }
 
@@ -44,6 +50,27 @@ float voiceTime() {
 bool onRepeatPeriod() {
     if (!c1omlists.fbrep1 || c1omlists.fbper1 <= comtol.comptol) return false;
     return std::fmod(voiceTime() - c1omlists.fbrep01, c1omlists.fbper1) < comtol.comptol;
+}
+
+// The node of the last slur shut, kept for the next one opened: a slur or
+// tie opens and shuts at nearly every use, and a node kept saves taking
+// and giving back memory each time.
+std::set<int>::node_type spareSlurNode;
+
+// Opens the slur of `key` in the open-slur set, or shuts it when open.
+void toggleOpenSlur(int key) {
+    auto& open = c1omlists.slopen1;
+    const auto it = open.find(key);
+    if (it != open.end()) {
+        spareSlurNode = open.extract(it);
+        return;
+    }
+    if (spareSlurNode.empty()) {
+        open.insert(key);
+        return;
+    }
+    spareSlurNode.value() = key;
+    open.insert(std::move(spareSlurNode));
 }
 
 }  // namespace
@@ -153,7 +180,7 @@ void countSlur(int icolumn, char symbol) {
     }
     const int kv = c1ommvl.ivx1 > a1ll.nv1 ? 2 : 1;
     const int key = (id * (kMaxStaves + 1) + a1ll.iv1) * 3 + kv;
-    if (!c1omlists.slopen1.erase(key)) c1omlists.slopen1.insert(key);
+    toggleOpenSlur(key);
 }
 
 void noteTrillTyped() { c1omlists.trillnote1 = true; }

@@ -39,7 +39,10 @@ struct NoteScan {
 
 bool isRest(const NoteScan& s) { return s.letter == 'r'; }
 
-void octaveWarning() {
+// The warnings and the options a note seldom has are kept out of line
+// (gnu::noinline), so that a plain note's path through the scanner stays
+// short.
+[[gnu::noinline]] void octaveWarning() {
     consoleWrite("\n");
     consoleLine("*********WARNING*********");
     scanWarning(scanCol(), "Before version 1.2, +/- was ignored if octave was!");
@@ -69,7 +72,7 @@ void dotShiftNumber() {
     scanNumber(after);
 }
 
-void dotOption(NoteScan& s) {
+[[gnu::noinline]] void dotOption(NoteScan& s) {
     const int dcol = scanCol();
     s.dotq = 'd';
     if (peekInLine() == 'd') {
@@ -136,7 +139,7 @@ void restShiftOption() {
 
 namespace {
 
-void signOption(NoteScan& s) {
+[[gnu::noinline]] void signOption(NoteScan& s) {
     if (isRest(s)) {
         restShiftOption();
         return;
@@ -147,7 +150,7 @@ void signOption(NoteScan& s) {
     if (s.digits == 2) octaveWarning();
 }
 
-void stemOption() {
+[[gnu::noinline]] void stemOption() {
     const char ch = nextInLine();
     if (!isOneOf(ch, ".0123456789:")) scanError(scanCol(), "There must be a number or colon here!");
     if (ch == ':') {
@@ -167,7 +170,7 @@ void stemOption() {
 }
 
 // "rm" and its number of bars; the rest takes the bar.
-void multibarOption(NoteScan& s, int n) {
+[[gnu::noinline]] void multibarOption(NoteScan& s, int n) {
     const int ivx = c1ommvl.ivx1;
     if (a1ll.itimeblk(ivx) % a1ll.lenbar != 0) scanError(scanCol() - 1, "Multibar rest must start at beginning of bar!");
     if (ivx == 1 && c1omnotes.ibarmrst1 > 0) scanError(scanCol() - 1, "Multibar rest only OK at one time per block!");
@@ -191,6 +194,54 @@ void multibarOption(NoteScan& s, int n) {
     s.multibar = true;
 }
 
+// One option of note n other than a digit (just read as ch); true when it
+// ends the note. (Out of line: a plain note has none.)
+[[gnu::noinline]] bool otherOption(NoteScan& s, int& n, int& lfigon1, char ch) {
+    if (ch == 'd') {
+        dotOption(s);
+    } else if (ch == '<' || ch == '>') {
+        horizontalShiftOption(ch);
+    } else if (ch == '+' || ch == '-') {
+        signOption(s);
+    } else if (isOneOf(ch, "ulaerc")) {
+        // stem direction, no automatic beam, head shift, cautionary accidental
+    } else if (ch == 'S') {
+        stemOption();
+    } else if (isOneOf(ch, "fsn")) {
+        if (peekInLine() == 'i') nextInLine();
+    } else if (ch == 'p') {
+        if (!isRest(s)) scanError(scanCol(), "The option \"p\" only works with \"r\" (rest)!");
+        s.fullbar = true;
+    } else if (ch == 'b') {
+        if (!isRest(s)) scanError(scanCol(), "You entered \"b\"; I expected \"rb\"!");
+    } else if (ch == 'x') {
+        if (s.pair != 0) scanError(scanCol(), "An xtuplet cannot start on the second note of a dotted pair!");
+        n = scanXtuplet(n, isRest(s), lfigon1);
+        return true;
+    } else if (ch == 'm') {
+        multibarOption(s, n);
+        return true;
+    } else if (ch == '.') {
+        s.pair = 1;
+        return true;
+    } else if (ch == ',') {
+        s.pair = 3;
+        return true;
+    } else if (ch == 'o' || ch == 'L') {
+        if (!isRest(s)) scanError(scanCol(), "\"o\",\"L\" options only legal for rest, not note!");
+    } else if (ch == 'D' || ch == 'F') {
+        c1ommvl.itupflg1(c1ommvl.ivx1, n) |= 1 << kDoubledInTupletBit;
+    } else if (ch == 'A') {
+        const char next = nextInLine();
+        if (!isOneOf(next, "o+-<>"))
+            scanError(scanCol(), "\"o\",+\",\"-\",\"<\",\">\" are the only legal options here!");
+        if (next != 'o') --scanCol();
+    } else {
+        scanErrorWithCode(scanCol(), "Illegal character!", ch);
+    }
+    return false;
+}
+
 // Reads the options of note n until the note ends; how it ended is left
 // in the state (pair begun, multibar rest).
 void readOptions(NoteScan& s, int& n, int& lfigon1) {
@@ -200,61 +251,35 @@ void readOptions(NoteScan& s, int& n, int& lfigon1) {
             return;  // the blank that ends the note, tested first as the commonest
         } else if (isDigitChar(ch)) {
             digitOption(s, ch);
-        } else if (ch == 'd') {
-            dotOption(s);
-        } else if (ch == '<' || ch == '>') {
-            horizontalShiftOption(ch);
-        } else if (ch == '+' || ch == '-') {
-            signOption(s);
-        } else if (isOneOf(ch, "ulaerc")) {
-            // stem direction, no automatic beam, head shift, cautionary accidental
-        } else if (ch == 'S') {
-            stemOption();
-        } else if (isOneOf(ch, "fsn")) {
-            if (peekInLine() == 'i') nextInLine();
-        } else if (ch == 'p') {
-            if (!isRest(s)) scanError(scanCol(), "The option \"p\" only works with \"r\" (rest)!");
-            s.fullbar = true;
-        } else if (ch == 'b') {
-            if (!isRest(s)) scanError(scanCol(), "You entered \"b\"; I expected \"rb\"!");
-        } else if (ch == 'x') {
-            if (s.pair != 0) scanError(scanCol(), "An xtuplet cannot start on the second note of a dotted pair!");
-            n = scanXtuplet(n, isRest(s), lfigon1);
+        } else if (otherOption(s, n, lfigon1, ch)) {
             return;
-        } else if (ch == 'm') {
-            multibarOption(s, n);
-            return;
-        } else if (ch == '.') {
-            s.pair = 1;
-            return;
-        } else if (ch == ',') {
-            s.pair = 3;
-            return;
-        } else if (ch == 'o' || ch == 'L') {
-            if (!isRest(s)) scanError(scanCol(), "\"o\",\"L\" options only legal for rest, not note!");
-        } else if (ch == 'D' || ch == 'F') {
-            c1ommvl.itupflg1(c1ommvl.ivx1, n) |= 1 << kDoubledInTupletBit;
-        } else if (ch == 'A') {
-            const char next = nextInLine();
-            if (!isOneOf(next, "o+-<>"))
-                scanError(scanCol(), "\"o\",+\",\"-\",\"<\",\">\" are the only legal options here!");
-            if (next != 'o') --scanCol();
-        } else {
-            scanErrorWithCode(scanCol(), "Illegal character!", ch);
         }
     }
 }
 
 // The code of the longest plain note value that fits in a bar of the
 // given length; -1 for a bar of 256 64ths or more.
-int codeForBar(int lenbar) {
+[[gnu::noinline]] int codeForBar(int lenbar) {
     static constexpr int kCodes[8] = {6, 3, 1, 8, 4, 2, 0, 9};
     const float lnv = static_cast<float>(std::log(static_cast<double>(static_cast<float>(lenbar) + 0.1f)));
     const int k = truncInt(lnv / 0.69315f, "the length of a bar");
     return k >= 0 && k <= 7 ? kCodes[k] : -1;
 }
 
-int noteDuration(NoteScan& s, int n) {
+// The duration of a note that is not one of a pair nor a bar's rest: its
+// value, lengthened by a double dot.
+int plainDuration(const NoteScan& s) {
+    int dur = i1fnodur(c1omnotes.idurcode1, s.dotq);
+    if (c1omnotes.lddot1 == 1) {
+        dur = dur * 7 / 6;
+        c1omnotes.lddot1 = 0;
+    }
+    return dur;
+}
+
+// The duration of a note of a pair, of a multibar rest or of a full-bar
+// rest (noteDuration's rarer cases, out of line).
+[[gnu::noinline]] int specialDuration(NoteScan& s, int n) {
     const int ivx = c1ommvl.ivx1;
     switch (s.pair) {
         case 1:
@@ -273,12 +298,12 @@ int noteDuration(NoteScan& s, int n) {
         c1omnotes.idurcode1 = codeForBar(a1ll.lenbar);
         return a1ll.lenbar;
     }
-    int dur = i1fnodur(c1omnotes.idurcode1, s.dotq);
-    if (c1omnotes.lddot1 == 1) {
-        dur = dur * 7 / 6;
-        c1omnotes.lddot1 = 0;
-    }
-    return dur;
+    return plainDuration(s);
+}
+
+int noteDuration(NoteScan& s, int n) {
+    if (s.pair != 0 || s.multibar || s.fullbar) return specialDuration(s, n);
+    return plainDuration(s);
 }
 
 // A note with an octave digit (in column octcol) has the level
@@ -292,28 +317,29 @@ void checkPitchLevel(char letter, int octave, int octsigns, int octcol) {
         scanError(octcol, "This note lies outside the pitch levels 0 to 127!");
 }
 
-// Forced beam and bar bookkeeping of note n of the current voice.
-void countNote(int n) {
+// Forced beam and bar bookkeeping of note n of the current voice, of
+// duration dur.
+void countNote(int n, int dur) {
     const int ivx = c1ommvl.ivx1;
-    const int dur = a1ll.ndur1(ivx, n);
     if (c1omget.fbeamon1 && dur > 15 && !(n > 1 && a1ll.ndur1(ivx, n - 1) == 0))
         scanError(scanCol(), "Unbeamable thing in forced beam!");
-    const int barsBefore = a1ll.itimeblk(ivx) / a1ll.lenbar;
-    a1ll.itimeblk(ivx) += dur;
-    if (a1ll.itimeblk(ivx) % a1ll.lenbar == 0) {
+    int& timeblk = a1ll.itimeblk(ivx);
+    const int before = timeblk;
+    timeblk = before + dur;
+    if (timeblk % a1ll.lenbar == 0) {
         ++a1ll.nbarblk;
         if (comkeys.lgrpshft1) comkeys.lshftbar1 = true;
         if (a1ll.nbarblk > kMaxBarsPerBlock) scanError(scanCol(), "Cannot have more than 15 bars in an input block!");
         a1ll.nncumbar(ivx, a1ll.nbarblk) = a1ll.nnotes1(ivx);
         if (a1ll.firstblk && a1ll.lenbar != a1ll.lenbarful) {
-            if (a1ll.itimeblk(ivx) != a1ll.lenpick) scanError(scanCol(), "Pickup bar length disagrees with mtrnum0!");
+            if (timeblk != a1ll.lenpick) scanError(scanCol(), "Pickup bar length disagrees with mtrnum0!");
             a1ll.lenbar = a1ll.lenbarful;
-            a1ll.itimeblk(ivx) = 0;
+            timeblk = 0;
         }
     } else if (comkeys.lshftbar1) {
         if (comkeys.lgrpshft1) scanError(scanCol(), "Bar ended with user-defined shift still on!");
         comkeys.lshftbar1 = false;
-    } else if (a1ll.itimeblk(ivx) / a1ll.lenbar > barsBefore) {
+    } else if (timeblk / a1ll.lenbar > before / a1ll.lenbar) {
         scanError(scanCol() - 1, "This note spans a bar line!");
     }
 }
@@ -353,9 +379,10 @@ void scanNote(char letter, int pairState, int& lfigon1) {
         // that rest and nothing else.
         if (!s.multibar && c1omnotes.ibarmrst1 > 0 && c1omnotes.ibarmrst1 == a1ll.nbarblk + 1)
             scanError(letterCol, "Must enter same multi-bar rest in every voice!");
-        a1ll.ndur1(ivx, n) = noteDuration(s, n);
+        const int dur = noteDuration(s, n);
+        a1ll.ndur1(ivx, n) = dur;
         a1ll.isrest1(ivx, n) = isRest(s);
-        countNote(n);
+        countNote(n, dur);
         noteEndOfNote();
         if (s.pair != 1 && s.pair != 3) return;
         const char next = nextInLine();
@@ -418,6 +445,11 @@ void scanChordNote(bool inXtuplet) {
     int octsigns = 0;
     for (;;) {
         const char ch = nextInLine();
+        if (ch == ' ') {
+            // the blank that ends the chord note, tested first as the commonest
+            checkPitchLevel(letter, octave, octsigns, octcol);
+            return;
+        }
         if (isOneOf(ch, "12345678")) {
             octave = ch - '0';
             octcol = scanCol();
@@ -442,9 +474,6 @@ void scanChordNote(bool inXtuplet) {
             --scanCol();
         } else if (ch == '+' || ch == '-') {
             chordSign();
-        } else if (ch == ' ') {
-            checkPitchLevel(letter, octave, octsigns, octcol);
-            return;
         } else {
             scanError(scanCol(), "Illegal character in chord note!");
         }
