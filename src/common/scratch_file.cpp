@@ -47,17 +47,20 @@ void ScratchFile::addChunks(std::size_t length) {
 }
 
 inline ScratchFile::Span ScratchFile::room(std::size_t length) {
-    if (length > 0 && end_ + length > chunks_.size() * kChunkChars) addChunks(length);
+    const std::size_t line = length + 1;
+    if (end_ + line > chunks_.size() * kChunkChars) addChunks(line);
     const Span s{static_cast<std::uint32_t>(end_), static_cast<std::uint32_t>(length)};
-    end_ += length;
-    if (length > kChunkChars) end_ = chunks_.size() * kChunkChars;  // the block holds this record alone
+    end_ += line;
+    if (line > kChunkChars) end_ = chunks_.size() * kChunkChars;  // the block holds this record alone
     return s;
 }
 
 void ScratchFile::write(std::string_view record) {
     count_ = pos_;  // the records after this one are dropped
     const Span s = room(record.size());  // earlier chunks stay where they are: the record may be one of them
-    if (!record.empty()) std::memcpy(at(s), record.data(), record.size());
+    char* text = at(s);
+    if (!record.empty()) std::memcpy(text, record.data(), record.size());
+    text[record.size()] = '\n';
     if ((count_ >> kSpanBlockShift) == spanBlocks_.size())
         spanBlocks_.push_back(std::make_unique_for_overwrite<Span[]>(kSpansPerBlock));
     span(count_++) = s;
@@ -68,13 +71,37 @@ void ScratchFile::rewrite(std::size_t index, std::string_view record) {
     if (index >= count_) return;
     Span& s = span(index);
     if (record.size() <= s.length) {
-        if (!record.empty()) std::memmove(at(s), record.data(), record.size());
+        char* text = at(s);
+        if (!record.empty()) std::memmove(text, record.data(), record.size());
+        text[record.size()] = '\n';
         s.length = static_cast<std::uint32_t>(record.size());
     } else {
         const Span moved = room(record.size());
-        std::memcpy(at(moved), record.data(), record.size());
+        char* text = at(moved);
+        std::memcpy(text, record.data(), record.size());
+        text[record.size()] = '\n';
         s = moved;
     }
+}
+
+std::string_view ScratchFile::readLines(std::size_t limit) {
+    limit = std::min(limit, count_);
+    if (pos_ >= limit) return {};
+    const Span& first = span(pos_);
+    const std::size_t chunk = first.start >> kChunkShift;
+    const std::size_t origin = chunk * kChunkChars;  // the text position of the chunk's first character
+    const char* text = chunks_[chunk].get();
+    std::size_t next = first.start;  // where the next record's text must begin to join the run
+    std::size_t i = pos_;
+    for (; i < limit; ++i) {
+        const Span& s = span(i);
+        if (s.start != next || (s.start >> kChunkShift) != chunk) break;
+        if (s.length > 0 && text[s.start - origin + s.length - 1] == ' ') break;
+        next = s.start + s.length + 1;
+    }
+    if (i == pos_) return {};
+    pos_ = i;
+    return {text + (first.start - origin), next - first.start};
 }
 
 void ScratchFile::backspace() {

@@ -35,6 +35,12 @@ public:
         record = this->record(pos_++);
         return true;
     }
+    // Reads, from the position on and up to record `limit` (excluded), the
+    // records that stand one after the other in the text as lines of a text
+    // file: each followed by its line end, none ending in a blank. They come
+    // in one piece, valid until the file is written, and the position moves
+    // past them; the piece is empty when the next record is no such line.
+    std::string_view readLines(std::size_t limit);
     // One free-format read: starts at the next record and takes n
     // blank- or comma-separated values, going on to later records as needed;
     // the rest of the last record used is skipped. False when the file ends
@@ -64,10 +70,10 @@ public:
 
 private:
     // Where a record's text stands. The text is kept record after record in
-    // chunks of kChunkChars that never move; chunk k holds the text
-    // positions from k * kChunkChars on, and a record never runs on into the
-    // next chunk: a longer one has a block of its own, which takes the
-    // places of as many chunks as it needs.
+    // chunks of kChunkChars that never move, each record followed by a line
+    // end; chunk k holds the text positions from k * kChunkChars on, and a
+    // record never runs on into the next chunk: a longer one has a block of
+    // its own, which takes the places of as many chunks as it needs.
     struct Span {
         std::uint32_t start;  // text position
         std::uint32_t length;
@@ -81,8 +87,8 @@ private:
         return spanBlocks_[index >> kSpanBlockShift][index & (kSpansPerBlock - 1)];
     }
     Span& span(std::size_t index) { return spanBlocks_[index >> kSpanBlockShift][index & (kSpansPerBlock - 1)]; }
-    // Room for `length` new characters after the text, in the last chunk,
-    // in a new one or in a block of their own.
+    // Room for a record of `length` characters and its line end after the
+    // text, in the last chunk, in a new one or in a block of their own.
     Span room(std::size_t length);
     void addChunks(std::size_t length);
     char* at(const Span& s) { return chunks_[s.start >> kChunkShift].get() + (s.start & (kChunkChars - 1)); }

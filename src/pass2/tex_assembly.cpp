@@ -49,6 +49,19 @@ public:
         text_[used_++] = '\n';
     }
 
+    // Lines that already end in their line ends and hold no trailing blanks.
+    void addLines(std::string_view lines) {
+        if (used_ + lines.size() > kPiece) {
+            flush();
+            if (lines.size() >= kPiece) {  // a piece of that size goes on its own
+                put(lines.data(), lines.size());
+                return;
+            }
+        }
+        std::memcpy(text_.get() + used_, lines.data(), lines.size());
+        used_ += lines.size();
+    }
+
     void flush() {
         put(text_.get(), used_);
         used_ = 0;
@@ -74,11 +87,19 @@ void moveln(ScratchFile& in, TexFileLines& out, bool& lateof) {
     if (!lateof) out.add(line);
 }
 
-// Copies every record of the file from its start, then closes it.
+// Copies every record of the file from its start, then closes it. Records
+// that stand in the file as plain lines go in runs.
 void copyWholeFile(ScratchFile& in, TexFileLines& out) {
     in.rewind();
-    bool lateof = false;
-    while (!lateof) moveln(in, out, lateof);
+    for (;;) {
+        if (const std::string_view lines = in.readLines(in.size()); !lines.empty()) {
+            out.addLines(lines);
+            continue;
+        }
+        bool lateof = false;
+        moveln(in, out, lateof);
+        if (lateof) break;
+    }
     in.close();
 }
 
@@ -154,6 +175,14 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
     std::string filled;  // a record with its placeholders given their values
     std::size_t nextmarked = nextMarkedRecord(bodyFile.position());
     for (;;) {
+        // The records up to the next marked one go in runs while no "readmod"
+        // line is looked for.
+        if (comas3.ityp2tex != 1) {
+            if (const std::string_view lines = bodyFile.readLines(nextmarked); !lines.empty()) {
+                out.addLines(lines);
+                continue;
+            }
+        }
         const std::size_t index = bodyFile.position();
         std::string_view line;
         if (!bodyFile.readInPlace(line)) break;

@@ -1,6 +1,7 @@
 // In-memory scratch files: records, rewinding, free-format reads, stepping back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -113,6 +114,59 @@ TEST(ScratchFile, RecordsOfEveryLengthKeepTheirTextThroughRewrites) {
     }
     f.open();
     EXPECT_EQ(f.size(), 0u);
+}
+
+TEST(ScratchFile, PlainLinesAreReadInOneRun) {
+    ScratchFile f;
+    f.open();
+    for (const char* r : {"a", "", "bc", "d ", "e", "f"}) f.write(r);
+    f.rewind();
+    EXPECT_EQ(f.readLines(f.size()), "a\n\nbc\n");
+    EXPECT_EQ(f.position(), 3u);
+    EXPECT_EQ(f.readLines(f.size()), "");  // a record ending in a blank is no plain line
+    std::string_view r;
+    ASSERT_TRUE(f.readInPlace(r));
+    EXPECT_EQ(r, "d ");
+    EXPECT_EQ(f.readLines(5), "e\n");  // the limit ends the run
+    EXPECT_EQ(f.readLines(99), "f\n");
+    EXPECT_EQ(f.readLines(99), "");
+    EXPECT_TRUE(f.atEnd());
+}
+
+TEST(ScratchFile, LineRunsHoldWholeRecordsOnlyWhereTheTextIsInOnePiece) {
+    ScratchFile f;
+    f.open();
+    std::vector<std::string> want;
+    for (int k = 0; k < 3000; ++k) want.push_back(std::string(static_cast<std::size_t>(k % 130), chax('a' + k % 26)));
+    want[1500] = std::string(40000, 'L');
+    want[1501] = "";
+    for (const std::string& w : want) f.write(w);
+    f.rewrite(10, "shorter");  // in place: the old text's end is left behind it
+    want[10] = "shorter";
+    f.rewrite(20, std::string(300, 'W'));  // moved to the end of the text
+    want[20] = std::string(300, 'W');
+
+    std::string expected;
+    for (const std::string& w : want) expected += w + "\n";
+    std::string got;
+    std::vector<std::size_t> runEnds;
+    int runs = 0;
+    f.rewind();
+    while (!f.atEnd()) {
+        const std::size_t from = f.position();
+        const std::string_view lines = f.readLines(f.size());
+        ASSERT_FALSE(lines.empty());  // no record here ends in a blank
+        ++runs;
+        std::string joined;
+        for (std::size_t k = from; k < f.position(); ++k) joined += want[k] + "\n";
+        ASSERT_EQ(lines, joined);
+        got += lines;
+        runEnds.push_back(f.position());
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_GT(runs, 3);  // the text fills many chunks
+    for (std::size_t end : {std::size_t{11}, std::size_t{20}, std::size_t{21}, std::size_t{1500}, std::size_t{1501}})
+        EXPECT_NE(std::find(runEnds.begin(), runEnds.end(), end), runEnds.end()) << end;
 }
 
 // A free-format real reads as strtof reads it, whatever form the writer gave it.
