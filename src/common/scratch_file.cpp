@@ -30,9 +30,12 @@ void ScratchFile::open() {
 
 void ScratchFile::dropText() {
     spanBlocks_.clear();
+    spanCapacity_ = 0;
     count_ = 0;
     chunks_.clear();
     end_ = 0;
+    tail_ = nullptr;
+    tailRoom_ = 0;
 }
 
 void ScratchFile::addChunks(std::size_t length) {
@@ -51,18 +54,23 @@ inline ScratchFile::Span ScratchFile::room(std::size_t length) {
     if (end_ + line > chunks_.size() * kChunkChars) addChunks(line);
     const Span s{static_cast<std::uint32_t>(end_), static_cast<std::uint32_t>(length)};
     end_ += line;
-    if (line > kChunkChars) end_ = chunks_.size() * kChunkChars;  // the block holds this record alone
+    const std::size_t limit = chunks_.size() * kChunkChars;
+    if (line > kChunkChars) end_ = limit;  // the block holds this record alone
+    tailRoom_ = limit - end_;
+    tail_ = tailRoom_ > 0 ? chunks_.back().get() + (end_ & (kChunkChars - 1)) : nullptr;
     return s;
 }
 
-void ScratchFile::write(std::string_view record) {
+void ScratchFile::writeApart(std::string_view record) {
     count_ = pos_;  // the records after this one are dropped
     const Span s = room(record.size());  // earlier chunks stay where they are: the record may be one of them
     char* text = at(s);
     if (!record.empty()) std::memcpy(text, record.data(), record.size());
     text[record.size()] = '\n';
-    if ((count_ >> kSpanBlockShift) == spanBlocks_.size())
+    if ((count_ >> kSpanBlockShift) == spanBlocks_.size()) {
         spanBlocks_.push_back(std::make_unique_for_overwrite<Span[]>(kSpansPerBlock));
+        spanCapacity_ = spanBlocks_.size() * kSpansPerBlock;
+    }
     span(count_++) = s;
     ++pos_;
 }

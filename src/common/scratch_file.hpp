@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +20,22 @@ public:
 
     // Writes one record at the current position; records after it are
     // dropped, as in a sequential file.
-    void write(std::string_view record);
+    void write(std::string_view record) {
+        // The usual record fits the last chunk and has a place among the spans.
+        const std::size_t line = record.size() + 1;
+        if (line > tailRoom_ || pos_ >= spanCapacity_) {
+            writeApart(record);
+            return;
+        }
+        count_ = pos_;  // the records after this one are dropped
+        if (!record.empty()) std::memcpy(tail_, record.data(), record.size());
+        tail_[record.size()] = '\n';
+        span(count_++) = Span{static_cast<std::uint32_t>(end_), static_cast<std::uint32_t>(record.size())};
+        end_ += line;
+        tail_ += line;
+        tailRoom_ -= line;
+        ++pos_;
+    }
     // Replaces record `index` (from 0) in place; the position and the
     // records after it stay as they are. An index past the end changes nothing.
     void rewrite(std::size_t index, std::string_view record);
@@ -91,6 +107,8 @@ private:
     // text, in the last chunk, in a new one or in a block of their own.
     Span room(std::size_t length);
     void addChunks(std::size_t length);
+    // A write that needs a new chunk, a block of its own or a new block of spans.
+    void writeApart(std::string_view record);
     char* at(const Span& s) { return chunks_[s.start >> kChunkShift].get() + (s.start & (kChunkChars - 1)); }
     void dropText();
 
@@ -98,6 +116,9 @@ private:
     std::size_t count_ = 0;  // records in the file
     std::vector<std::unique_ptr<char[]>> chunks_;  // a chunk whose place a longer block takes is empty
     std::size_t end_ = 0;  // the text position where the next record's text goes
+    char* tail_ = nullptr;      // where text position end_ stands in the last chunk
+    std::size_t tailRoom_ = 0;  // characters left in the last chunk from end_ on
+    std::size_t spanCapacity_ = 0;  // records the blocks of spans have places for
     std::size_t pos_ = 0;
     bool open_ = false;
     unsigned long generation_ = 0;

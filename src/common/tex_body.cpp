@@ -131,7 +131,9 @@ void storeMarks(Combodymk& c, std::size_t index, BodyLineMarks&& m) {
     }
 }
 
-void writeRecord(std::string_view line, const std::vector<int>& askcols, bool hardsp) {
+}  // namespace
+
+void writeBodyRecord(std::string_view line, const std::vector<int>& askcols, bool hardsp) {
     const std::size_t index = bodyFile.position();
     Combodymk& c = marks();
     keepDroppedTexts(c, index);
@@ -152,18 +154,6 @@ void writeRecord(std::string_view line, const std::vector<int>& askcols, bool ha
     std::sort(m.askcols.begin(), m.askcols.end());
     m.askcols.erase(std::unique(m.askcols.begin(), m.askcols.end()), m.askcols.end());
     storeMarks(c, index, std::move(m));
-}
-
-}  // namespace
-
-void texWrite(std::string_view line) {
-    if (comlast.texout == 1) writeRecord(line, {}, false);
-}
-
-void texWriteEveryPass(std::string_view line) { writeRecord(line, {}, false); }
-
-void texWriteMarked(std::string_view line, const std::vector<int>& askcols, bool hardsp) {
-    if (comlast.texout == 1) writeRecord(line, askcols, hardsp);
 }
 
 void texRewrite(std::size_t index, std::string_view line) {
