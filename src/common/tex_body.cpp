@@ -178,6 +178,8 @@ std::size_t nextMarkedRecord(std::size_t index) {
     return p < c.lines.size() ? std::min(c.lines[p].index, bodyFile.size()) : bodyFile.size();
 }
 
+const std::vector<BodyMarkedLine>& bodyMarkedLines() { return marks().lines; }
+
 std::vector<int>& pendingAskMarks() { return marks().pendask; }
 
 }  // namespace zvk

@@ -70,6 +70,11 @@ const BodyLineMarks* bodyMarksAt(std::size_t index);
 // bodyMarksAt returns, or the number of body records when none is left.
 std::size_t nextMarkedRecord(std::size_t index);
 
+// Every marked record of the body's current opening, by record index; the
+// marks of a record dropped from the body wait past its end for the record
+// written next at their place. Valid until the body is written again.
+const std::vector<BodyMarkedLine>& bodyMarkedLines();
+
 // The placeholder columns of the line the accumulator is building, kept
 // until that line is written; empty again whenever the body is opened.
 std::vector<int>& pendingAskMarks();

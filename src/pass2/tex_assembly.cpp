@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "common/console.hpp"
 #include "common/format.hpp"
@@ -173,8 +174,13 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
     int naskmet = 0;
     int nhardmet = 0;
     std::string filled;  // a record with its placeholders given their values
-    std::size_t nextmarked = nextMarkedRecord(bodyFile.position());
+    // The marked records are met in the order of the list of them.
+    const std::vector<BodyMarkedLine>& marked = bodyMarkedLines();
+    auto nextmark = std::lower_bound(marked.begin(), marked.end(), bodyFile.position(),
+                                     [](const BodyMarkedLine& l, std::size_t i) { return l.index < i; });
     for (;;) {
+        const std::size_t nextmarked =
+            nextmark == marked.end() ? bodyFile.size() : std::min(nextmark->index, bodyFile.size());
         // The records up to the next marked one go in runs while no "readmod"
         // line is looked for.
         if (comas3.ityp2tex != 1) {
@@ -188,8 +194,8 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
         if (!bodyFile.readInPlace(line)) break;
         const BodyLineMarks* marks = nullptr;
         if (index == nextmarked) {
-            marks = bodyMarksAt(index);
-            nextmarked = nextMarkedRecord(index + 1);
+            marks = &nextmark->marks;
+            ++nextmark;
         }
         if (marks != nullptr) {
             if (marks->hardsp) {
