@@ -17,27 +17,13 @@ void Io::flush() {
 
 namespace {
 
-// Texts up to this length go into a stream's buffer a character at a
-// time: the buffer's inline store costs less than its general write.
-constexpr std::size_t kShortText = 24;
-
 // Writes the text as ostream::write does; a good stream that is neither
 // tied to another nor flushed after every output takes it straight into
 // its buffer.
 void put(std::ostream& out, std::string_view text) {
     const auto length = static_cast<std::streamsize>(text.size());
     if (out.good() && out.tie() == nullptr && (out.flags() & std::ios::unitbuf) == 0) {
-        std::streambuf& buffer = *out.rdbuf();
-        if (text.size() <= kShortText) {
-            for (const char c : text) {
-                if (buffer.sputc(c) == std::char_traits<char>::eof()) {
-                    out.setstate(std::ios::badbit);
-                    return;
-                }
-            }
-        } else if (buffer.sputn(text.data(), length) != length) {
-            out.setstate(std::ios::badbit);
-        }
+        if (out.rdbuf()->sputn(text.data(), length) != length) out.setstate(std::ios::badbit);
     } else {
         out.write(text.data(), length);
     }
