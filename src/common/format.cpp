@@ -15,19 +15,10 @@
 
 namespace zvk {
 
-namespace {
-
-[[noreturn]] void conversionOutOfRange(const char* what) {
+void conversionOutOfRange(const char* what) {
     printl(std::string("Value out of range for ") + what);
     stop1();
 }
-
-bool fitsInt(float value) {
-    // Every float below 2^31 in magnitude converts; 2^31 itself does not.
-    return std::isfinite(value) && value >= -2147483648.0f && value < 2147483648.0f;
-}
-
-}  // namespace
 
 std::string fmtInt(long long value, int w) {
     char buf[24];
@@ -316,19 +307,5 @@ int digitCount(long long value) {
 int intWidth(long long value) { return value < 0 ? digitCount(-value) + 1 : digitCount(value); }
 
 std::string fmtNum(long long value) { return std::to_string(value); }  // exactly its own columns
-
-int nearestInt(float value, const char* what) {
-    if (!fitsInt(value)) conversionOutOfRange(what);
-    // Halves away from zero, as lroundf rounds: a half added in double is
-    // exact for every float of at least 2^-30 in magnitude, and below that
-    // any rounding of the sum still truncates to 0.
-    const double v = static_cast<double>(value);
-    return static_cast<int>(value < 0.0f ? v - 0.5 : v + 0.5);
-}
-
-int truncInt(float value, const char* what) {
-    if (!fitsInt(value)) conversionOutOfRange(what);
-    return static_cast<int>(value);
-}
 
 }  // namespace zvk
