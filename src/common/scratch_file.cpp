@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "common/console.hpp"
@@ -168,11 +169,70 @@ int freeInt(const std::string& token) {
     return static_cast<int>(v);
 }
 
+namespace {
+
+// The powers of ten that are exact floats.
+constexpr float kExactFloatTens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr int kMostExactTen = 10;
+
+// A plain decimal text, [-]digits[.digits][E[sign]digits], whose digits
+// (without the zeros that end them) make an integer m of at most 2^24 and
+// whose value is m * 10^k with |k| <= 10: m and 10^|k| are then exact
+// floats, and the one rounded multiplication or division gives the nearest
+// float, as strtof does. False for any other text.
+bool shortDecimal(std::string_view text, float& value) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) ++i;
+    std::uint64_t m = 0;
+    int k = 0;
+    int digits = 0;
+    const auto isDigit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    for (; isDigit(i); ++i, ++digits) {
+        if (m > (std::uint64_t{1} << 40)) return false;
+        m = m * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+    if (i < text.size() && text[i] == '.') {
+        for (++i; isDigit(i); ++i, ++digits) {
+            if (m > (std::uint64_t{1} << 40)) return false;
+            m = m * 10 + static_cast<unsigned>(text[i] - '0');
+            --k;
+        }
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        const bool down = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        if (!isDigit(i)) return false;
+        int e = 0;
+        for (; isDigit(i); ++i) {
+            if (e > 1000) return false;
+            e = e * 10 + (text[i] - '0');
+        }
+        k += down ? -e : e;
+    }
+    if (i != text.size()) return false;
+    while (m != 0 && m % 10 == 0) {
+        m /= 10;
+        ++k;
+    }
+    if (m == 0) k = 0;
+    if (m > (std::uint64_t{1} << 24) || k > kMostExactTen || k < -kMostExactTen) return false;
+    const float f = static_cast<float>(m);
+    const float magnitude = k >= 0 ? f * kExactFloatTens[k] : f / kExactFloatTens[-k];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
 float freeReal(const std::string& token) {
-    // A finite decimal number that std::from_chars reads whole is read as
-    // strtof reads it (both round to the nearest float); any other text
-    // takes strtof itself.
+    // A short plain decimal is worked out exactly; a finite decimal number
+    // that std::from_chars reads whole is read as strtof reads it (both
+    // round to the nearest float); any other text takes strtof itself.
     float quick = 0.0f;
+    if (shortDecimal(token, quick)) return quick;
     const char* last = token.data() + token.size();
     const auto [ptr, ec] = std::from_chars(token.data(), last, quick);
     if (ec == std::errc{} && ptr == last && std::isfinite(quick)) return quick;

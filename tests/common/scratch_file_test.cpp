@@ -195,6 +195,33 @@ TEST(ScratchFile, FreeFormatRealsReadAsStrtofReadsThem) {
     }
 }
 
+// The short fixed and exponent texts the layout hands over, and plain
+// texts around the edges of seven or eight digits and ten powers of ten.
+TEST(ScratchFile, ShortDecimalRealsReadAsStrtofReadsThem) {
+    std::vector<std::string> texts = {"16777216", "16777217", "1677721.6", "0.0000000001", "1e10", "1e11",
+                                      "12345678e-10", "-0.0", "00012.500", "3.", "-.25", "1E+00", "9.99999E-11",
+                                      "1.5e-3", "2.5E", "1.2.3", "--1", "1e+-2", "", "-", "."};
+    char buf[64];
+    std::uint32_t seed = 2024;
+    for (int k = 0; k < 20000; ++k) {
+        seed = seed * 1664525U + 1013904223U;
+        const double v = static_cast<double>(seed % 2000000U) / 64.0 - 15625.0;
+        std::snprintf(buf, sizeof buf, (seed & 1U) != 0 ? "%.*E" : "%.*f", static_cast<int>(seed % 8U),
+                      v * std::pow(10.0, static_cast<double>(static_cast<int>(seed % 13U) - 6)));
+        texts.emplace_back(buf);
+    }
+    test::Harness h;
+    for (const std::string& t : texts) {
+        char* end = nullptr;
+        const float want = std::strtof(t.c_str(), &end);
+        if (t.empty() || *end != '\0') {
+            EXPECT_EQ(test::stopStatus([&] { freeReal(t); }), 1) << t;
+            continue;
+        }
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(freeReal(t)), std::bit_cast<std::uint32_t>(want)) << t;
+    }
+}
+
 TEST(ScratchFile, AValueThatIsNoNumberEndsTheRun) {
     test::Harness h;
     EXPECT_EQ(test::stopStatus([] { freeInt("1.5"); }), 1);
