@@ -99,14 +99,24 @@ std::string_view ScratchFile::readLines(std::size_t limit) {
     const Span& first = span(pos_);
     const std::size_t chunk = first.start >> kChunkShift;
     const std::size_t origin = chunk * kChunkChars;  // the text position of the chunk's first character
+    // A record that begins at or past this position stands in another
+    // chunk; so does the one after a record in a block of its own.
+    const std::size_t chunkEnd = origin + kChunkChars;
     const char* text = chunks_[chunk].get();
     std::size_t next = first.start;  // where the next record's text must begin to join the run
     std::size_t i = pos_;
-    for (; i < limit; ++i) {
-        const Span& s = span(i);
-        if (s.start != next || (s.start >> kChunkShift) != chunk) break;
-        if (s.length > 0 && text[s.start - origin + s.length - 1] == ' ') break;
-        next = s.start + s.length + 1;
+    bool joins = true;
+    while (joins && i < limit) {
+        // The spans of one block are read through one pointer.
+        const Span* spans = spanBlocks_[i >> kSpanBlockShift].get();
+        const std::size_t blockEnd = std::min(limit, ((i >> kSpanBlockShift) + 1) << kSpanBlockShift);
+        for (; i < blockEnd; ++i) {
+            const Span s = spans[i & (kSpansPerBlock - 1)];
+            const std::size_t lineEnd = next + s.length;
+            joins = s.start == next && next < chunkEnd && (s.length == 0 || text[lineEnd - origin - 1] != ' ');
+            if (!joins) break;
+            next = lineEnd + 1;
+        }
     }
     if (i == pos_) return {};
     pos_ = i;

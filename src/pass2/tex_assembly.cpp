@@ -183,7 +183,7 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
             nextmark == marked.end() ? bodyFile.size() : std::min(nextmark->index, bodyFile.size());
         // The records up to the next marked one go in runs while no "readmod"
         // line is looked for.
-        if (comas3.ityp2tex != 1) {
+        if (comas3.ityp2tex != 1 && bodyFile.position() < nextmarked) {
             if (const std::string_view lines = bodyFile.readLines(nextmarked); !lines.empty()) {
                 out.addLines(lines);
                 continue;
