@@ -16,10 +16,7 @@ namespace {
 // The marks of the body's current opening; opening or closing the body
 // file drops the marks of the earlier opening.
 Combodymk& marks() {
-    if (combodymk.bodygen != bodyFile.generation()) {
-        resetRecord<Combodymk>(combodymk);
-        combodymk.bodygen = bodyFile.generation();
-    }
+    if (combodymk.bodygen != bodyFile.generation()) startBodyMarks();
     return combodymk;
 }
 
@@ -33,7 +30,9 @@ bool holdsAsk(std::string_view line, int col) {
     return start + kAskPlaceholder.size() <= line.size() && line.substr(start, kAskPlaceholder.size()) == kAskPlaceholder;
 }
 
-bool isHardSpaceLine(std::string_view line) { return withoutTrailingBlanks(line) == kHardSpacePlaceholder; }
+bool isHardSpaceLine(std::string_view line) {
+    return line == kHardSpacePlaceholder || withoutTrailingBlanks(line) == kHardSpacePlaceholder;
+}
 
 // Position in the marked lines of the first one at or after record
 // `index`. A scan through the body in order finds it where the last look-up
@@ -180,6 +179,9 @@ std::size_t nextMarkedRecord(std::size_t index) {
 
 const std::vector<BodyMarkedLine>& bodyMarkedLines() { return marks().lines; }
 
-std::vector<int>& pendingAskMarks() { return marks().pendask; }
+void startBodyMarks() {
+    resetRecord<Combodymk>(combodymk);
+    combodymk.bodygen = bodyFile.generation();
+}
 
 }  // namespace zvk

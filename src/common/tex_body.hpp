@@ -75,8 +75,15 @@ std::size_t nextMarkedRecord(std::size_t index);
 // written next at their place. Valid until the body is written again.
 const std::vector<BodyMarkedLine>& bodyMarkedLines();
 
+// Drops the marks of an earlier opening of the body when it was opened
+// anew or closed since they were kept.
+void startBodyMarks();
+
 // The placeholder columns of the line the accumulator is building, kept
 // until that line is written; empty again whenever the body is opened.
-std::vector<int>& pendingAskMarks();
+inline std::vector<int>& pendingAskMarks() {
+    if (combodymk.bodygen != bodyFile.generation()) startBodyMarks();
+    return combodymk.pendask;
+}
 
 }  // namespace zvk
