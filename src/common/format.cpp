@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "common/console.hpp"
@@ -129,9 +130,22 @@ std::string fmtFixed(float value, int w, int d) {
 }
 
 std::string fmtTexInt(long long value, int w) {
-    char buf[24];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    return padLeft(std::string_view(buf, static_cast<std::size_t>(result.ptr - buf)), w);
+    // The digits go right-aligned into a field of blanks, which gives the
+    // usual text in one piece.
+    char field[48];
+    std::memset(field, ' ', sizeof field);
+    char* const end = field + sizeof field;
+    char* p = end;
+    auto magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--p = '-';
+    const auto digits = static_cast<std::size_t>(end - p);
+    const std::size_t columns = w > 0 && static_cast<std::size_t>(w) > digits ? static_cast<std::size_t>(w) : digits;
+    if (columns <= sizeof field) return std::string(end - columns, columns);
+    return padLeft(std::string_view(p, digits), w);
 }
 
 namespace {
