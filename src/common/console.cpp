@@ -5,10 +5,14 @@
 
 namespace zvk {
 
-Io& io() {
-    static Io streams{&std::cout, nullptr, &std::cin};
-    return streams;
-}
+namespace {
+
+// Set before any code runs, so that no first use has to build it.
+constinit Io streams{&std::cout, nullptr, &std::cin};
+
+}  // namespace
+
+Io& io() { return streams; }
 
 void Io::flush() {
     if (console) console->flush();
