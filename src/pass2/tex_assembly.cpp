@@ -50,6 +50,24 @@ public:
         text_[used_++] = '\n';
     }
 
+    // One line given in three pieces, the last of which ends in a character
+    // other than a blank.
+    void addPieces(std::string_view a, std::string_view b, std::string_view c) {
+        const std::size_t length = a.size() + b.size() + c.size();
+        if (used_ + length + 1 > kPiece) {
+            flush();
+            if (length + 1 > kPiece) {  // a line longer than the whole piece goes on its own
+                for (const std::string_view piece : {a, b, c, std::string_view("\n")}) put(piece.data(), piece.size());
+                return;
+            }
+        }
+        for (const std::string_view piece : {a, b, c}) {
+            if (!piece.empty()) std::memcpy(text_.get() + used_, piece.data(), piece.size());
+            used_ += piece.size();
+        }
+        text_[used_++] = '\n';
+    }
+
     // Lines that already end in their line ends and hold no trailing blanks.
     void addLines(std::string_view lines) {
         if (used_ + lines.size() > kPiece) {
@@ -204,11 +222,9 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
                     ++nhardused;
                     float width = comhsp.hardspval(nhardused);
                     if (width == 0.0f) width = 0.0f;  // a negative zero is written as zero
-                    filled = "\\hardspace{";
-                    filled += fmtTexFixed(width, 4, 1);
-                    filled += "pt}%";
-                } else {
-                    filled = line;
+                    // The filled line is no "readmod" line.
+                    out.addPieces("\\hardspace{", fmtTexFixed(width, 4, 1), "pt}%");
+                    continue;
                 }
             } else {
                 filled = line;
@@ -221,8 +237,8 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
                     putast(comas3.astval(comas3.nastval), static_cast<int>(col + grown), filled);
                     grown += static_cast<long>(filled.size()) - before;
                 }
+                line = filled;
             }
-            line = filled;
         }
         out.add(line);
         if (comas3.ityp2tex == 1 && line.size() >= 8 && line.substr(1, 7) == "readmod") {
