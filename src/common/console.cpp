@@ -22,7 +22,15 @@ constinit Io streams{&std::cout, nullptr, &std::cin};
 // stream is taken.
 class WaitingText {
 public:
-    void put(std::ostream& out, std::string_view text);
+    void put(std::ostream& out, std::string_view text) {
+        // The usual text: for the same file stream as the last one, with room left for it.
+        if (&out == stream_ && out.rdbuf() == buffer_ && toFile_ && text.size() <= kRoom - used_ && plain(out)) {
+            std::memcpy(text_ + used_, text.data(), text.size());
+            used_ += text.size();
+            return;
+        }
+        putApart(out, text);
+    }
     void flush();
     // Flushes and forgets the stream: whichever stream comes next, even one
     // at the same place, is looked at afresh.
@@ -33,6 +41,11 @@ public:
     }
 
 private:
+    static bool plain(const std::ostream& out) {
+        return out.good() && out.tie() == nullptr && (out.flags() & std::ios::unitbuf) == 0;
+    }
+    void putApart(std::ostream& out, std::string_view text);
+
     static constexpr std::size_t kRoom = 1000;
     std::ostream* stream_ = nullptr;    // the stream the texts are for
     std::streambuf* buffer_ = nullptr;  // its buffer when it was met
@@ -41,7 +54,7 @@ private:
     char text_[kRoom];
 };
 
-void WaitingText::put(std::ostream& out, std::string_view text) {
+void WaitingText::putApart(std::ostream& out, std::string_view text) {
     std::streambuf* const buffer = out.rdbuf();
     if (&out != stream_ || buffer != buffer_) {
         flush();
@@ -49,7 +62,7 @@ void WaitingText::put(std::ostream& out, std::string_view text) {
         buffer_ = buffer;
         toFile_ = dynamic_cast<std::filebuf*>(buffer) != nullptr;
     }
-    const bool plain = out.good() && out.tie() == nullptr && (out.flags() & std::ios::unitbuf) == 0;
+    const bool plain = WaitingText::plain(out);
     if (plain && toFile_ && text.size() <= kRoom) {
         if (text.size() > kRoom - used_) flush();
         std::memcpy(text_ + used_, text.data(), text.size());
