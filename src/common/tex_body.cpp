@@ -137,9 +137,24 @@ void writeBodyRecord(std::string_view line, const std::vector<int>& askcols, boo
     Combodymk& c = marks();
     keepDroppedTexts(c, index);
     const bool replacesMarked = !c.lines.empty() && index <= c.lines.back().index;
-    // Most records carry no marks and take the place of no marked one.
-    if (!replacesMarked && askcols.empty() && !hardsp) {
+    if (!replacesMarked) {
+        // A record past every marked one: the marks that hold in it go at
+        // the end of the list (most records carry none).
         bodyFile.write(line);
+        const bool hard = hardsp && isHardSpaceLine(line);
+        const auto held = std::count_if(askcols.begin(), askcols.end(), [&](int col) { return holdsAsk(line, col); });
+        if (!hard && held == 0) return;
+        BodyMarkedLine& marked = c.lines.emplace_back();
+        marked.index = index;
+        marked.marks.hardsp = hard;
+        if (held == 0) return;
+        std::vector<int>& cols = marked.marks.askcols;
+        cols.reserve(static_cast<std::size_t>(held));
+        for (int col : askcols) {
+            if (holdsAsk(line, col)) cols.push_back(col);
+        }
+        std::sort(cols.begin(), cols.end());
+        cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
         return;
     }
     BodyLineMarks m;
