@@ -24,6 +24,8 @@ Io& io();
 // Raw writes, no line end added.
 void consoleWrite(std::string_view text);
 void logWrite(std::string_view text);
+// The same raw text on console and log.
+void consoleAndLogWrite(std::string_view text);
 
 // One console line in list form: a blank, the text, a line end.
 void consoleLine(std::string_view text);

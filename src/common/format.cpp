@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "common/console.hpp"
@@ -15,19 +16,10 @@
 
 namespace zvk {
 
-namespace {
-
-[[noreturn]] void conversionOutOfRange(const char* what) {
+void conversionOutOfRange(const char* what) {
     printl(std::string("Value out of range for ") + what);
     stop1();
 }
-
-bool fitsInt(float value) {
-    // Every float below 2^31 in magnitude converts; 2^31 itself does not.
-    return std::isfinite(value) && value >= -2147483648.0f && value < 2147483648.0f;
-}
-
-}  // namespace
 
 std::string fmtInt(long long value, int w) {
     char buf[24];
@@ -138,9 +130,22 @@ std::string fmtFixed(float value, int w, int d) {
 }
 
 std::string fmtTexInt(long long value, int w) {
-    char buf[24];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    return padLeft(std::string_view(buf, static_cast<std::size_t>(result.ptr - buf)), w);
+    // The digits go right-aligned into a field of blanks, which gives the
+    // usual text in one piece.
+    char field[48];
+    std::memset(field, ' ', sizeof field);
+    char* const end = field + sizeof field;
+    char* p = end;
+    auto magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--p = '-';
+    const auto digits = static_cast<std::size_t>(end - p);
+    const std::size_t columns = w > 0 && static_cast<std::size_t>(w) > digits ? static_cast<std::size_t>(w) : digits;
+    if (columns <= sizeof field) return std::string(end - columns, columns);
+    return padLeft(std::string_view(p, digits), w);
 }
 
 namespace {
@@ -161,6 +166,103 @@ std::string fmtTexFixed(float value, int w, int d) {
         return padLeft(fixedChars(value, w, d, buf), w);
     });
 }
+
+namespace {
+
+// Powers of ten up to the largest below 2^64.
+constexpr std::uint64_t kWidePowersOfTen[] = {
+    1ULL,           10ULL,           100ULL,           1000ULL,           10000ULL,
+    100000ULL,      1000000ULL,      10000000ULL,      100000000ULL,      1000000000ULL,
+    10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
+    1000000000000000ULL,   10000000000000000ULL,   100000000000000000ULL,
+    1000000000000000000ULL, 10000000000000000000ULL};
+constexpr int kWidestPower = 19;
+// Decimals the exponent form works out in integers; its digits then stay below 10^12.
+constexpr int kMostExactExpDecimals = 11;
+
+// significand * 2^exponent * 10^k as the quotient a / b of two integers;
+// false when either would not fit 64 bits.
+bool scaledQuotient(std::uint64_t significand, int exponent, int k, std::uint64_t& a, std::uint64_t& b) {
+    a = significand;
+    b = 1;
+    if (k > kWidestPower || -k > kWidestPower) return false;
+    if (k >= 0) {
+        if (a > UINT64_MAX / kWidePowersOfTen[k]) return false;
+        a *= kWidePowersOfTen[k];
+    } else {
+        b = kWidePowersOfTen[-k];
+    }
+    if (exponent >= 0) {
+        if (exponent > 63 || a > (UINT64_MAX >> exponent)) return false;
+        a <<= exponent;
+    } else {
+        if (-exponent > 63 || b > (UINT64_MAX >> -exponent)) return false;
+        b <<= -exponent;
+    }
+    return true;
+}
+
+// The "%.*e" characters of a normal nonzero float with 1 to
+// kMostExactExpDecimals decimals, written at out, worked out in integers
+// from its exact value m * 2^e: the decimal exponent x is the one with
+// 10^x <= |value| < 10^(x+1), and |value| * 10^(d-x) is rounded to an
+// integer, halves to even, as printf rounds (a value that rounds up to the
+// next power of ten takes the next exponent). Returns the end of the
+// characters, or null when the integers would not fit 64 bits.
+char* exactExpChars(float value, int d, char* out) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t biased = (bits >> 23) & 0xffU;
+    if (biased == 0 || biased == 0xffU) return nullptr;
+    const std::uint64_t significand = (bits & 0x7fffffU) | 0x800000U;
+    const int exponent = static_cast<int>(biased) - 150;
+    // |value| lies in [2^p, 2^(p+1)); 10^x is then at most one power of ten
+    // above the estimate floor(p * log10(2)).
+    const int p = exponent + 23;
+    int x = (p * 78913) >> 18;  // 78913 / 2^18 is log10(2) to six places; the shift rounds down
+    const std::uint64_t low = kWidePowersOfTen[d];
+    const std::uint64_t high = kWidePowersOfTen[d + 1];
+    std::uint64_t digits = 0;
+    for (int tries = 0;; ++tries) {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        if (tries == 3 || !scaledQuotient(significand, exponent, d - x, a, b)) return nullptr;
+        digits = a / b;
+        if (digits < low) {
+            --x;
+            continue;
+        }
+        if (digits >= high) {
+            ++x;
+            continue;
+        }
+        const std::uint64_t rest = a % b;
+        if (rest > b - rest || (rest == b - rest && (digits & 1U) != 0)) ++digits;
+        break;
+    }
+    if (digits == high) {  // rounded up to the next power of ten
+        digits = low;
+        ++x;
+    }
+
+    char* q = out;
+    if ((bits >> 31) != 0) *q++ = '-';
+    *q++ = static_cast<char>('0' + digits / low);  // digits holds d + 1 of them
+    *q++ = '.';
+    std::uint64_t fraction = digits % low;
+    for (int i = d; i-- > 0;) {
+        q[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    q += d;
+    *q++ = 'e';
+    *q++ = x < 0 ? '-' : '+';
+    const int ax = x < 0 ? -x : x;
+    *q++ = static_cast<char>('0' + ax / 10);
+    *q++ = static_cast<char>('0' + ax % 10);
+    return q;
+}
+
+}  // namespace
 
 std::string fmtExp(float value, int w, int d) {
     std::string text;
@@ -183,8 +285,11 @@ void appendExp(std::string& out, float value, int w, int d) {
         text.copy(buf, text.size());
         text = std::string_view(buf, text.size());
     } else {
-        // std::to_chars with a precision writes what printf's "%.*e" writes.
-        char* end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::scientific, d).ptr;
+        // std::to_chars with a precision writes what printf's "%.*e" writes;
+        // the usual values are worked out in integers.
+        char* end = d >= 1 && d <= kMostExactExpDecimals ? exactExpChars(value, d, buf) : nullptr;
+        if (end == nullptr)
+            end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::scientific, d).ptr;
         text = std::string_view(buf, static_cast<std::size_t>(end - buf));
         if (const std::size_t e = text.find('e'); e != std::string_view::npos) buf[e] = 'E';
     }
@@ -216,19 +321,5 @@ int digitCount(long long value) {
 int intWidth(long long value) { return value < 0 ? digitCount(-value) + 1 : digitCount(value); }
 
 std::string fmtNum(long long value) { return std::to_string(value); }  // exactly its own columns
-
-int nearestInt(float value, const char* what) {
-    if (!fitsInt(value)) conversionOutOfRange(what);
-    // Halves away from zero, as lroundf rounds: a half added in double is
-    // exact for every float of at least 2^-30 in magnitude, and below that
-    // any rounding of the sum still truncates to 0.
-    const double v = static_cast<double>(value);
-    return static_cast<int>(value < 0.0f ? v - 0.5 : v + 0.5);
-}
-
-int truncInt(float value, const char* what) {
-    if (!fitsInt(value)) conversionOutOfRange(what);
-    return static_cast<int>(value);
-}
 
 }  // namespace zvk

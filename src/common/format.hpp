@@ -39,11 +39,28 @@ int intWidth(long long value);
 // An integer in exactly as many columns as it needs.
 std::string fmtNum(long long value);
 
+// Ends the run with a message naming what did not fit an int.
+[[noreturn, gnu::cold]] void conversionOutOfRange(const char* what);
+
+// True for every float that converts to int: below 2^31 in magnitude (2^31
+// itself does not); infinities and NaN fail both compares.
+inline bool fitsInt(float value) { return value >= -2147483648.0f && value < 2147483648.0f; }
+
 // Nearest integer, halves away from zero. The value must lie in the range of
 // int; outside it the run ends with a message naming `what`.
-int nearestInt(float value, const char* what = "a number");
+inline int nearestInt(float value, const char* what = "a number") {
+    if (!fitsInt(value)) conversionOutOfRange(what);
+    // Halves away from zero, as lroundf rounds: a half added in double is
+    // exact for every float of at least 2^-30 in magnitude, and below that
+    // any rounding of the sum still truncates to 0.
+    const double v = static_cast<double>(value);
+    return static_cast<int>(value < 0.0f ? v - 0.5 : v + 0.5);
+}
 
 // Integer part, truncated toward zero, with the same range check.
-int truncInt(float value, const char* what = "a number");
+inline int truncInt(float value, const char* what = "a number") {
+    if (!fitsInt(value)) conversionOutOfRange(what);
+    return static_cast<int>(value);
+}
 
 }  // namespace zvk

@@ -16,10 +16,7 @@ namespace {
 // The marks of the body's current opening; opening or closing the body
 // file drops the marks of the earlier opening.
 Combodymk& marks() {
-    if (combodymk.bodygen != bodyFile.generation()) {
-        resetRecord<Combodymk>(combodymk);
-        combodymk.bodygen = bodyFile.generation();
-    }
+    if (combodymk.bodygen != bodyFile.generation()) startBodyMarks();
     return combodymk;
 }
 
@@ -33,7 +30,9 @@ bool holdsAsk(std::string_view line, int col) {
     return start + kAskPlaceholder.size() <= line.size() && line.substr(start, kAskPlaceholder.size()) == kAskPlaceholder;
 }
 
-bool isHardSpaceLine(std::string_view line) { return withoutTrailingBlanks(line) == kHardSpacePlaceholder; }
+bool isHardSpaceLine(std::string_view line) {
+    return line == kHardSpacePlaceholder || withoutTrailingBlanks(line) == kHardSpacePlaceholder;
+}
 
 // Position in the marked lines of the first one at or after record
 // `index`. A scan through the body in order finds it where the last look-up
@@ -131,14 +130,31 @@ void storeMarks(Combodymk& c, std::size_t index, BodyLineMarks&& m) {
     }
 }
 
-void writeRecord(std::string_view line, const std::vector<int>& askcols, bool hardsp) {
+}  // namespace
+
+void writeBodyRecord(std::string_view line, const std::vector<int>& askcols, bool hardsp) {
     const std::size_t index = bodyFile.position();
     Combodymk& c = marks();
     keepDroppedTexts(c, index);
     const bool replacesMarked = !c.lines.empty() && index <= c.lines.back().index;
-    // Most records carry no marks and take the place of no marked one.
-    if (!replacesMarked && askcols.empty() && !hardsp) {
+    if (!replacesMarked) {
+        // A record past every marked one: the marks that hold in it go at
+        // the end of the list (most records carry none).
         bodyFile.write(line);
+        const bool hard = hardsp && isHardSpaceLine(line);
+        const auto held = std::count_if(askcols.begin(), askcols.end(), [&](int col) { return holdsAsk(line, col); });
+        if (!hard && held == 0) return;
+        BodyMarkedLine& marked = c.lines.emplace_back();
+        marked.index = index;
+        marked.marks.hardsp = hard;
+        if (held == 0) return;
+        std::vector<int>& cols = marked.marks.askcols;
+        cols.reserve(static_cast<std::size_t>(held));
+        for (int col : askcols) {
+            if (holdsAsk(line, col)) cols.push_back(col);
+        }
+        std::sort(cols.begin(), cols.end());
+        cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
         return;
     }
     BodyLineMarks m;
@@ -152,18 +168,6 @@ void writeRecord(std::string_view line, const std::vector<int>& askcols, bool ha
     std::sort(m.askcols.begin(), m.askcols.end());
     m.askcols.erase(std::unique(m.askcols.begin(), m.askcols.end()), m.askcols.end());
     storeMarks(c, index, std::move(m));
-}
-
-}  // namespace
-
-void texWrite(std::string_view line) {
-    if (comlast.texout == 1) writeRecord(line, {}, false);
-}
-
-void texWriteEveryPass(std::string_view line) { writeRecord(line, {}, false); }
-
-void texWriteMarked(std::string_view line, const std::vector<int>& askcols, bool hardsp) {
-    if (comlast.texout == 1) writeRecord(line, askcols, hardsp);
 }
 
 void texRewrite(std::size_t index, std::string_view line) {
@@ -188,6 +192,11 @@ std::size_t nextMarkedRecord(std::size_t index) {
     return p < c.lines.size() ? std::min(c.lines[p].index, bodyFile.size()) : bodyFile.size();
 }
 
-std::vector<int>& pendingAskMarks() { return marks().pendask; }
+const std::vector<BodyMarkedLine>& bodyMarkedLines() { return marks().lines; }
+
+void startBodyMarks() {
+    resetRecord<Combodymk>(combodymk);
+    combodymk.bodygen = bodyFile.generation();
+}
 
 }  // namespace zvk

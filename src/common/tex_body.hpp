@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/records/body_marks.hpp"
+#include "common/records/pass2_state.hpp"
+#include "common/records/scratch_units.hpp"
 
 namespace zvk {
 
@@ -14,19 +16,45 @@ namespace zvk {
 inline constexpr std::string_view kAskPlaceholder = "\\ask     ";
 inline constexpr std::string_view kHardSpacePlaceholder = "\\xardspace{    pt}%";
 
-// One record of the TeX body, written only while the write guard `texout`
-// is set (the writing pass); a dry pass writes nothing.
-void texWrite(std::string_view line);
+// A body record written where it drops no record after it and replaces no
+// marked one of the body's current opening: the marks need no work.
+inline bool bodyWriteLeavesMarks() {
+    const std::size_t index = bodyFile.position();
+    return index + 1 >= bodyFile.size() && combodymk.bodygen == bodyFile.generation() &&
+           (combodymk.lines.empty() || index > combodymk.lines.back().index);
+}
+
+// Writes a body record and keeps or moves the marks of its placeholders.
+void writeBodyRecord(std::string_view line, const std::vector<int>& askcols, bool hardsp);
 
 // One record of the TeX body written in every pass: the few lines that go
 // into a file a dry pass deletes unread.
-void texWriteEveryPass(std::string_view line);
+inline void texWriteEveryPass(std::string_view line) {
+    if (bodyWriteLeavesMarks()) {
+        bodyFile.write(line);
+    } else {
+        writeBodyRecord(line, {}, false);
+    }
+}
+
+// One record of the TeX body, written only while the write guard `texout`
+// is set (the writing pass); a dry pass writes nothing.
+inline void texWrite(std::string_view line) {
+    if (comlast.texout == 1) texWriteEveryPass(line);
+}
 
 // A record written like texWrite that holds placeholders of the writers:
 // askcols are the columns (from 1) where a space-amount placeholder
 // begins, hardsp tells that the record is the hard-space placeholder line.
 // A mark whose placeholder text is not at its place is not kept.
-void texWriteMarked(std::string_view line, const std::vector<int>& askcols, bool hardsp);
+inline void texWriteMarked(std::string_view line, const std::vector<int>& askcols, bool hardsp) {
+    if (comlast.texout != 1) return;
+    if (askcols.empty() && !hardsp && bodyWriteLeavesMarks()) {
+        bodyFile.write(line);
+    } else {
+        writeBodyRecord(line, askcols, hardsp);
+    }
+}
 
 // Rewrites body record `index` (from 0) in place while TeX is written (a
 // back-patch); the records after it stay. Marks of its placeholders follow
@@ -42,8 +70,20 @@ const BodyLineMarks* bodyMarksAt(std::size_t index);
 // bodyMarksAt returns, or the number of body records when none is left.
 std::size_t nextMarkedRecord(std::size_t index);
 
+// Every marked record of the body's current opening, by record index; the
+// marks of a record dropped from the body wait past its end for the record
+// written next at their place. Valid until the body is written again.
+const std::vector<BodyMarkedLine>& bodyMarkedLines();
+
+// Drops the marks of an earlier opening of the body when it was opened
+// anew or closed since they were kept.
+void startBodyMarks();
+
 // The placeholder columns of the line the accumulator is building, kept
 // until that line is written; empty again whenever the body is opened.
-std::vector<int>& pendingAskMarks();
+inline std::vector<int>& pendingAskMarks() {
+    if (combodymk.bodygen != bodyFile.generation()) startBodyMarks();
+    return combodymk.pendask;
+}
 
 }  // namespace zvk

@@ -27,8 +27,7 @@ void outbar(int ibardisp, int& ncolcons) {
         ncolcons += nd + 5;
     }
     const std::string_view shown(item, static_cast<std::size_t>(end - item));
-    consoleWrite(shown);
-    logWrite(shown);
+    consoleAndLogWrite(shown);
 }
 
 int firstPassBar() { return c1omnotes.ibarcnt + a1ll.nbarblk - c1omnotes.ibaroff1 + 1; }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "common/console.hpp"
 #include "common/format.hpp"
@@ -49,6 +50,37 @@ public:
         text_[used_++] = '\n';
     }
 
+    // One line given in three pieces, the last of which ends in a character
+    // other than a blank.
+    void addPieces(std::string_view a, std::string_view b, std::string_view c) {
+        const std::size_t length = a.size() + b.size() + c.size();
+        if (used_ + length + 1 > kPiece) {
+            flush();
+            if (length + 1 > kPiece) {  // a line longer than the whole piece goes on its own
+                for (const std::string_view piece : {a, b, c, std::string_view("\n")}) put(piece.data(), piece.size());
+                return;
+            }
+        }
+        for (const std::string_view piece : {a, b, c}) {
+            if (!piece.empty()) std::memcpy(text_.get() + used_, piece.data(), piece.size());
+            used_ += piece.size();
+        }
+        text_[used_++] = '\n';
+    }
+
+    // Lines that already end in their line ends and hold no trailing blanks.
+    void addLines(std::string_view lines) {
+        if (used_ + lines.size() > kPiece) {
+            flush();
+            if (lines.size() >= kPiece) {  // a piece of that size goes on its own
+                put(lines.data(), lines.size());
+                return;
+            }
+        }
+        std::memcpy(text_.get() + used_, lines.data(), lines.size());
+        used_ += lines.size();
+    }
+
     void flush() {
         put(text_.get(), used_);
         used_ = 0;
@@ -74,11 +106,19 @@ void moveln(ScratchFile& in, TexFileLines& out, bool& lateof) {
     if (!lateof) out.add(line);
 }
 
-// Copies every record of the file from its start, then closes it.
+// Copies every record of the file from its start, then closes it. Records
+// that stand in the file as plain lines go in runs.
 void copyWholeFile(ScratchFile& in, TexFileLines& out) {
     in.rewind();
-    bool lateof = false;
-    while (!lateof) moveln(in, out, lateof);
+    for (;;) {
+        if (const std::string_view lines = in.readLines(in.size()); !lines.empty()) {
+            out.addLines(lines);
+            continue;
+        }
+        bool lateof = false;
+        moveln(in, out, lateof);
+        if (lateof) break;
+    }
     in.close();
 }
 
@@ -152,15 +192,28 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
     int naskmet = 0;
     int nhardmet = 0;
     std::string filled;  // a record with its placeholders given their values
-    std::size_t nextmarked = nextMarkedRecord(bodyFile.position());
+    // The marked records are met in the order of the list of them.
+    const std::vector<BodyMarkedLine>& marked = bodyMarkedLines();
+    auto nextmark = std::lower_bound(marked.begin(), marked.end(), bodyFile.position(),
+                                     [](const BodyMarkedLine& l, std::size_t i) { return l.index < i; });
     for (;;) {
+        const std::size_t nextmarked =
+            nextmark == marked.end() ? bodyFile.size() : std::min(nextmark->index, bodyFile.size());
+        // The records up to the next marked one go in runs while no "readmod"
+        // line is looked for.
+        if (comas3.ityp2tex != 1 && bodyFile.position() < nextmarked) {
+            if (const std::string_view lines = bodyFile.readLines(nextmarked); !lines.empty()) {
+                out.addLines(lines);
+                continue;
+            }
+        }
         const std::size_t index = bodyFile.position();
         std::string_view line;
         if (!bodyFile.readInPlace(line)) break;
         const BodyLineMarks* marks = nullptr;
         if (index == nextmarked) {
-            marks = bodyMarksAt(index);
-            nextmarked = nextMarkedRecord(index + 1);
+            marks = &nextmark->marks;
+            ++nextmark;
         }
         if (marks != nullptr) {
             if (marks->hardsp) {
@@ -169,11 +222,9 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
                     ++nhardused;
                     float width = comhsp.hardspval(nhardused);
                     if (width == 0.0f) width = 0.0f;  // a negative zero is written as zero
-                    filled = "\\hardspace{";
-                    filled += fmtTexFixed(width, 4, 1);
-                    filled += "pt}%";
-                } else {
-                    filled = line;
+                    // The filled line is no "readmod" line.
+                    out.addPieces("\\hardspace{", fmtTexFixed(width, 4, 1), "pt}%");
+                    continue;
                 }
             } else {
                 filled = line;
@@ -186,8 +237,8 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
                     putast(comas3.astval(comas3.nastval), static_cast<int>(col + grown), filled);
                     grown += static_cast<long>(filled.size()) - before;
                 }
+                line = filled;
             }
-            line = filled;
         }
         out.add(line);
         if (comas3.ityp2tex == 1 && line.size() >= 8 && line.substr(1, 7) == "readmod") {

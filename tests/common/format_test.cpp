@@ -116,6 +116,39 @@ TEST(ExpField, WritesWhatPrintfWrites) {
     }
 }
 
+// Every size of significand at the exponents the layout's values take,
+// exact binary fractions whose digits end in a tie, and values that round
+// up to the next power of ten, for every number of decimals up to 12.
+TEST(ExpField, RoundsExactlyAsPrintfDoesAtEveryMagnitude) {
+    std::vector<float> values = {0.125f, 0.375f, 2.5f, -2.5f, 9.9995f, 9.99995f, 99999.5f, 0.00099995f, 1.0e-3f,
+                                 1.0e10f, 1.0e19f, 1.0e20f, 1.0e-20f, 1.0e-30f, 16777215.0f, 8388608.5f, 3.4e38f,
+                                 -3.4e38f, 1.17549435e-38f, 1.0e-38f};
+    for (int k = -1000; k <= 1000; ++k) values.push_back(static_cast<float>(k) / 64.0f);
+    for (int k = 1; k <= 38; ++k) {
+        const float p = std::pow(10.0f, static_cast<float>(k));
+        values.push_back(p);
+        values.push_back(std::nextafter(p, 0.0f));
+        values.push_back(1.0f / p);
+        values.push_back(std::nextafter(1.0f / p, 1.0f));
+    }
+    std::uint32_t seed = 4242;
+    for (int k = 0; k < 6000; ++k) {
+        seed = seed * 1664525U + 1013904223U;
+        const int shift = static_cast<int>(seed % 90U) - 60;
+        values.push_back(std::ldexp(static_cast<float>(seed >> 8), shift) * ((seed & 1U) != 0 ? -1.0f : 1.0f));
+    }
+    char ref[128];
+    for (float v : values) {
+        for (int d = 0; d <= 12; ++d) {
+            std::snprintf(ref, sizeof ref, "%.*E", d, static_cast<double>(v));
+            const std::string want = std::string(24 - std::string(ref).size(), ' ') + ref;
+            ASSERT_EQ(fmtExp(v, 24, d), want) << v << " with " << d << " decimals";
+        }
+    }
+    EXPECT_EQ(fmtExp(9.9999995f, 12, 3), "   1.000E+01");
+    EXPECT_EQ(fmtExp(0.125f, 12, 1), "     1.2E-01");
+}
+
 TEST(ExpField, OneDigitBeforeThePoint) {
     EXPECT_EQ(fmtExp(12.345678f, 12, 5), " 1.23457E+01");
     EXPECT_EQ(fmtExp(0.5f, 12, 3), "   5.000E-01");
