@@ -9,12 +9,18 @@
 namespace zvk {
 
 void Line::assign(std::string_view text) {
-    // The text is copied over the 128 columns and the rest blanked (a line
-    // left empty by a move takes its columns again first).
-    if (cols_.size() != kLineColumns) cols_.assign(kLineColumns, ' ');
+    // The text is copied over the first columns and the columns the last
+    // text wrote past it are blanked (a line left empty by a move takes its
+    // blank columns again first).
+    if (cols_.size() != kLineColumns) {
+        cols_.assign(kLineColumns, ' ');
+        used_ = 0;
+    }
     const std::size_t n = std::min<std::size_t>(text.size(), kLineColumns);
-    std::copy_n(text.data(), n, cols_.begin());
-    std::fill(cols_.begin() + static_cast<std::ptrdiff_t>(n), cols_.end(), ' ');
+    char* cells = cols_.data();
+    std::copy_n(text.data(), n, cells);
+    if (used_ > n) std::fill(cells + n, cells + used_, ' ');
+    used_ = n;
 }
 
 std::string Line::cols(int a, int b) const {

@@ -26,6 +26,9 @@ public:
 
 private:
     std::string cols_;
+    // Columns from this one on are blank (the text assigned last was no
+    // longer), so that the next text need only blank what that one wrote.
+    std::size_t used_ = 0;
 };
 
 // Position of the last character other than a blank among the first n
