@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <initializer_list>
 #include <span>
@@ -110,11 +111,21 @@ private:
     std::size_t at_ = 0;
 };
 
+// The cells of a row of a two-index table lie side by side, the rows
+// `rowStride` cells apart: a row's length rounded up to a power of two when
+// that costs little room (a third of a row at most, in a small table), so
+// that a cell is found with a shift instead of a multiplication.
+constexpr int rowStride(int rows, int cols) {
+    const int pow2 = static_cast<int>(std::bit_ceil(static_cast<unsigned>(cols)));
+    return (pow2 - cols) * 3 <= cols && rows * pow2 <= 4096 ? pow2 : cols;
+}
+
 template <class T, int Lo1, int Hi1, int Lo2, int Hi2, TableName Name>
 class Table2 {
 public:
     static constexpr int rows = Hi1 - Lo1 + 1;
     static constexpr int cols = Hi2 - Lo2 + 1;
+    static constexpr int stride = rowStride(rows, cols);
     using Row = TableRow<T, Lo2, Hi2, Name>;
     using ConstRow = TableRow<const T, Lo2, Hi2, Name>;
 
@@ -141,7 +152,7 @@ private:
         const unsigned r = offsetFrom(i, Lo1);
         if (r >= static_cast<unsigned>(rows)) [[unlikely]]
             tableOverflow(Name.text, i, Lo1, Hi1);
-        return static_cast<std::size_t>(r) * cols;
+        return static_cast<std::size_t>(r) * stride;
     }
     static std::size_t index(int i, int j) {
         const unsigned r = offsetFrom(i, Lo1);
@@ -150,9 +161,9 @@ private:
         const unsigned c = offsetFrom(j, Lo2);
         if (c >= static_cast<unsigned>(cols)) [[unlikely]]
             tableOverflow(Name.text, j, Lo2, Hi2);
-        return static_cast<std::size_t>(r) * cols + c;
+        return static_cast<std::size_t>(r) * stride + c;
     }
-    std::array<T, static_cast<std::size_t>(rows) * cols> cells_{};
+    std::array<T, static_cast<std::size_t>(rows) * stride> cells_{};
 };
 
 }  // namespace zvk

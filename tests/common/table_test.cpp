@@ -53,6 +53,24 @@ TEST(Table2, ChecksBothIndices) {
     EXPECT_NE(h.console().find("table ichanline"), std::string::npos);
 }
 
+TEST(Table2, EveryCellIsKeptApartWhateverTheRowLength) {
+    // Rows of 200 cells lie a power of two apart, rows of 40 side by side.
+    Table2<int, 1, 12, 1, 200, "lennote"> padded;
+    Table2<int, 0, 12, 1, 40, "tfbbeg"> packed;
+    for (int i = 1; i <= 12; ++i)
+        for (int j = 1; j <= 200; ++j) padded(i, j) = i * 1000 + j;
+    for (int i = 0; i <= 12; ++i)
+        for (int j = 1; j <= 40; ++j) packed(i, j) = i * 1000 + j;
+    int wrong = 0;
+    for (int i = 1; i <= 12; ++i)
+        for (int j = 1; j <= 200; ++j) wrong += padded(i, j) != i * 1000 + j;
+    for (int i = 0; i <= 12; ++i)
+        for (int j = 1; j <= 40; ++j) wrong += packed(i, j) != i * 1000 + j;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(padded.row(3)(200), 3200);
+    EXPECT_EQ(padded.row(4)(1), 4001);
+}
+
 TEST(Table2, ACellTakenOnceServesEveryTableOfItsShape) {
     test::Harness h;
     Table2<int, 1, 12, 1, 200, "lennote"> lengths;
