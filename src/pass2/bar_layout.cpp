@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <span>
+#include <utility>
 
 #include "common/console.hpp"
 #include "common/format.hpp"
@@ -311,23 +312,35 @@ void buildSegments(BarArrays& bar) {
     }
 }
 
+// Places the bar's notes along their segments, and marks each note with its
+// entry in the bar list.
 void placeNotes(const BarArrays& bar) {
     const float tol = comtol.comptol;
+    const int nlist = comntot.nbarlist;
+    const std::span<const NoteCell> cells = std::as_const(entryCells).run(1, nlist);
     float x = 0.0f;
     float step = 0.0f;
     int l = 1;
-    for (int j = 1; j <= comntot.nbarlist; ++j) {
-        if (j == bar.ndxsegbeg(l)) {
+    // The first and last entries of segment l.
+    int segbeg = bar.ndxsegbeg(1);
+    int segend = bar.ndxsegend(1);
+    for (int j = 1; j <= nlist; ++j) {
+        if (j == segbeg) {
             step = bar.sqzseg(l) * feon(comnsp.segdur(l) / bar.sqzseg(l));
         } else if (all.dtpos(j - 1) > tol) {
             x += step;
         }
-        const NoteCell cell = entryCells(j);
+        const NoteCell cell = cells[static_cast<std::size_t>(j - 1)];
+        setField(all.iposbm[cell], field::jposnt, j);
         all.xnotesk[cell] = x;
         comeskz2.eskzadj[cell] = x;
-        if (j == bar.ndxsegend(l)) {
+        if (j == segend) {
             x += step;
-            if (l < comnsp.nsegbar) ++l;
+            if (l < comnsp.nsegbar) {
+                ++l;
+                segbeg = bar.ndxsegbeg(l);
+                segend = bar.ndxsegend(l);
+            }
         }
     }
 }
@@ -442,8 +455,6 @@ void make1bar(int ngrpbar, BarArrays& bar) {
         return;
     }
     buildSegments(bar);
-
-    for (int j = 1; j <= comntot.nbarlist; ++j) setField(all.iposbm[entryCells(j)], field::jposnt, j);
 
     placeNotes(bar);
 
