@@ -10,16 +10,10 @@ namespace zvk {
 
 void Line::assign(std::string_view text) {
     // The text is copied over the first columns and the columns the last
-    // text wrote past it are blanked (a line left empty by a move takes its
-    // blank columns again first).
-    if (cols_.size() != kLineColumns) {
-        cols_.assign(kLineColumns, ' ');
-        used_ = 0;
-    }
+    // text wrote past it are blanked.
     const std::size_t n = std::min<std::size_t>(text.size(), kLineColumns);
-    char* cells = cols_.data();
-    std::copy_n(text.data(), n, cells);
-    if (used_ > n) std::fill(cells + n, cells + used_, ' ');
+    std::copy_n(text.data(), n, cols_.begin());
+    if (used_ > n) std::fill(cols_.data() + n, cols_.data() + used_, ' ');
     used_ = n;
 }
 
@@ -27,7 +21,7 @@ std::string Line::cols(int a, int b) const {
     if (a < 1) a = 1;
     if (b > kLineColumns) b = kLineColumns;
     if (b < a) return {};
-    return cols_.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1));
+    return std::string(cols_.data() + (a - 1), static_cast<std::size_t>(b - a + 1));
 }
 
 int lenstr(std::string_view text, int n) {

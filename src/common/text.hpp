@@ -1,6 +1,8 @@
 // The 128-column input line and the small text routines of both passes.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,7 @@ namespace zvk {
 // never sees the next line.
 class Line {
 public:
-    Line() : cols_(kLineColumns, ' ') {}
+    Line() { cols_.fill(' '); }
     explicit Line(std::string_view text) : Line() { assign(text); }
 
     // Blank-pads or cuts the text to 128 columns.
@@ -21,11 +23,13 @@ public:
     char operator()(int col) const { return col >= 1 && col <= kLineColumns ? cols_[col - 1] : ' '; }
     // Columns a to b (both inside 1..128), as a string.
     std::string cols(int a, int b) const;
-    const std::string& str() const { return cols_; }
+    // The 128 columns as a string.
+    std::string str() const { return std::string(cols_.data(), cols_.size()); }
     bool operator==(const Line& other) const { return cols_ == other.cols_; }
 
 private:
-    std::string cols_;
+    // The columns, kept in the line itself.
+    std::array<char, kLineColumns> cols_;
     // Columns from this one on are blank (the text assigned last was no
     // longer), so that the next text need only blank what that one wrote.
     std::size_t used_ = 0;
