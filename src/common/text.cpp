@@ -24,8 +24,7 @@ std::string Line::cols(int a, int b) const {
     return std::string(cols_.data() + (a - 1), static_cast<std::size_t>(b - a + 1));
 }
 
-int lenstr(std::string_view text, int n) {
-    int limit = std::min<int>(n, static_cast<int>(text.size()));
+int lastNonBlank(std::string_view text, int limit) {
     for (int i = limit; i >= 1; --i) {
         if (text[static_cast<std::size_t>(i - 1)] != ' ') return i;
     }

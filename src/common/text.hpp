@@ -1,6 +1,7 @@
 // The 128-column input line and the small text routines of both passes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -35,9 +36,19 @@ private:
     std::size_t used_ = 0;
 };
 
+// The position of the last character other than a blank among the first
+// `limit` characters of the text (limit within the text), 0 when they are all
+// blank: the scan behind lenstr.
+int lastNonBlank(std::string_view text, int limit);
+
 // Position of the last character other than a blank among the first n
-// characters of the text; 0 when they are all blank.
-int lenstr(std::string_view text, int n);
+// characters of the text; 0 when they are all blank. Most texts end in a
+// character other than a blank, which is looked at first.
+inline int lenstr(std::string_view text, int n) {
+    const int limit = std::min<int>(n, static_cast<int>(text.size()));
+    if (limit >= 1 && text[static_cast<std::size_t>(limit - 1)] != ' ') return limit;
+    return lastNonBlank(text, limit);
+}
 inline int lenstr(std::string_view text) { return lenstr(text, static_cast<int>(text.size())); }
 
 // The character with the given code (its low eight bits).
