@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace zvk {
 
@@ -22,10 +23,18 @@ public:
     // The result for key; make() works it out when it is not kept.
     template <class Make>
     const Value& get(const Key& key, Make make) {
+        // The words are mixed and compared one by one, unrolled: a key is
+        // only a few words long.
         std::uint32_t hash = 0;
-        for (const std::uint32_t word : key) hash = (hash ^ word) * 2654435761U;
+        bool same = false;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            ((hash = (hash ^ key[I]) * 2654435761U), ...);
+        }(std::make_index_sequence<Words>{});
         Slot& s = slots_[hash >> (32 - std::countr_zero(Slots))];
-        if (!s.used || s.key != key) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            same = ((s.key[I] == key[I]) && ...);
+        }(std::make_index_sequence<Words>{});
+        if (!s.used || !same) {
             s.value = make();
             s.key = key;
             s.used = true;

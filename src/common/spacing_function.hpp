@@ -1,16 +1,70 @@
 // The elastic spacing function of both passes, the squeeze of an interval and the effective length of a note.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
 #include "common/capacities.hpp"
 #include "common/records/constant_tables.hpp"
+#include "common/records/pass1_layout.hpp"
 
 namespace zvk {
 
 // Plain elastic space of an interval of tdur 64ths: the square root of tdur / 2.
 float f1eon(float tdur);
 
+// Elastic space of an interval under the given spacing parameters, worked out anew.
+float feonComputed(float tdur, float flatexp, float flatscal);
+
+// The spaces already worked out: a system has only a few distinct intervals,
+// asked for again and again. A slot holds the space of one interval, bit for
+// bit, under the spacing parameters in force when it was filled; a change of
+// the parameters (again bit for bit) starts a new generation, and slots of an
+// older one are worked out afresh.
+class SpaceMemo {
+public:
+    float get(float tdur, float flatexp, float flatscal) {
+        const std::uint32_t exp = std::bit_cast<std::uint32_t>(flatexp);
+        const std::uint32_t scal = std::bit_cast<std::uint32_t>(flatscal);
+        if (exp != exp_ || scal != scal_) {
+            exp_ = exp;
+            scal_ = scal;
+            if (++generation_ == 0) {
+                // After four thousand million changes: every slot is old.
+                slots_.fill(Slot{});
+                generation_ = 1;
+            }
+        }
+        const std::uint32_t key = std::bit_cast<std::uint32_t>(tdur);
+        Slot& s = slots_[(key * 2654435761U) >> (32 - kSlotBits)];
+        if (s.generation != generation_ || s.key != key) {
+            s.value = feonComputed(tdur, flatexp, flatscal);
+            s.key = key;
+            s.generation = generation_;
+        }
+        return s.value;
+    }
+
+private:
+    static constexpr int kSlotBits = 6;
+    struct Slot {
+        std::uint32_t generation = 0;  // 0: never filled
+        std::uint32_t key = 0;
+        float value = 0.0f;
+    };
+    // The parameters of the current generation (no slot is filled before
+    // the first call sets them).
+    std::uint32_t exp_ = 0;
+    std::uint32_t scal_ = 0;
+    std::uint32_t generation_ = 1;
+    std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
+};
+inline SpaceMemo spaceMemo;
+
 // Elastic space of an interval under the current system's spacing function (record comeon).
-float feon(float tdur);
+inline float feon(float tdur) { return spaceMemo.get(tdur, comeon.flatexp, comeon.flatscal); }
 
 // Squeeze of an interval of length tint that starts at entry ipos of a time-ordered list of
 // npos entries: tint over the shortest duration among the entries that start no later than

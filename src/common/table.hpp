@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <initializer_list>
 #include <span>
@@ -76,19 +77,83 @@ private:
     std::array<T, capacity> cells_{};
 };
 
+// One row of a two-index table, its row index checked once: each cell is
+// still checked on its column index, with the table's name in the message.
+template <class T, int Lo2, int Hi2, TableName Name>
+class TableRow {
+public:
+    static constexpr int cols = Hi2 - Lo2 + 1;
+
+    explicit TableRow(T* cells) : cells_(cells) {}
+    T& operator()(int j) const {
+        const unsigned c = offsetFrom(j, Lo2);
+        if (c >= static_cast<unsigned>(cols)) [[unlikely]]
+            tableOverflow(Name.text, j, Lo2, Hi2);
+        return cells_[c];
+    }
+
+private:
+    T* cells_;
+};
+
+// The place of one cell in every two-index table of one shape, both of its
+// indices checked once when it was taken; a default place is the first cell.
+template <int Lo1, int Hi1, int Lo2, int Hi2>
+class TableCell {
+public:
+    constexpr TableCell() = default;
+    constexpr std::size_t offset() const { return at_; }
+
+private:
+    template <class, int, int, int, int, TableName>
+    friend class Table2;
+    constexpr explicit TableCell(std::size_t at) : at_(at) {}
+    std::size_t at_ = 0;
+};
+
+// The cells of a row of a two-index table lie side by side, the rows
+// `rowStride` cells apart: a row's length rounded up to a power of two when
+// that costs little room (a third of a row at most, in a small table), so
+// that a cell is found with a shift instead of a multiplication.
+constexpr int rowStride(int rows, int cols) {
+    const int pow2 = static_cast<int>(std::bit_ceil(static_cast<unsigned>(cols)));
+    return (pow2 - cols) * 3 <= cols && rows * pow2 <= 4096 ? pow2 : cols;
+}
+
 template <class T, int Lo1, int Hi1, int Lo2, int Hi2, TableName Name>
 class Table2 {
 public:
     static constexpr int rows = Hi1 - Lo1 + 1;
     static constexpr int cols = Hi2 - Lo2 + 1;
+    static constexpr int stride = rowStride(rows, cols);
+    using Row = TableRow<T, Lo2, Hi2, Name>;
+    using ConstRow = TableRow<const T, Lo2, Hi2, Name>;
 
     T& operator()(int i, int j) { return cells_[index(i, j)]; }
     const T& operator()(int i, int j) const { return cells_[index(i, j)]; }
+
+    using Cell = TableCell<Lo1, Hi1, Lo2, Hi2>;
+
+    // The place of cell (i, j), checked as an access is; it serves every
+    // table of this shape.
+    static Cell cell(int i, int j) { return Cell(index(i, j)); }
+    T& operator[](Cell c) { return cells_[c.offset()]; }
+    const T& operator[](Cell c) const { return cells_[c.offset()]; }
+
+    // Row i, for a run of accesses that share it.
+    Row row(int i) { return Row(cells_.data() + rowStart(i)); }
+    ConstRow row(int i) const { return ConstRow(cells_.data() + rowStart(i)); }
 
     void fill(const T& value) { cells_.fill(value); }
     static constexpr const char* name() { return Name.text; }
 
 private:
+    static std::size_t rowStart(int i) {
+        const unsigned r = offsetFrom(i, Lo1);
+        if (r >= static_cast<unsigned>(rows)) [[unlikely]]
+            tableOverflow(Name.text, i, Lo1, Hi1);
+        return static_cast<std::size_t>(r) * stride;
+    }
     static std::size_t index(int i, int j) {
         const unsigned r = offsetFrom(i, Lo1);
         if (r >= static_cast<unsigned>(rows)) [[unlikely]]
@@ -96,9 +161,9 @@ private:
         const unsigned c = offsetFrom(j, Lo2);
         if (c >= static_cast<unsigned>(cols)) [[unlikely]]
             tableOverflow(Name.text, j, Lo2, Hi2);
-        return static_cast<std::size_t>(r) * cols + c;
+        return static_cast<std::size_t>(r) * stride + c;
     }
-    std::array<T, static_cast<std::size_t>(rows) * cols> cells_{};
+    std::array<T, static_cast<std::size_t>(rows) * stride> cells_{};
 };
 
 }  // namespace zvk

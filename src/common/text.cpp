@@ -9,23 +9,22 @@
 namespace zvk {
 
 void Line::assign(std::string_view text) {
-    // The text is copied over the 128 columns and the rest blanked (a line
-    // left empty by a move takes its columns again first).
-    if (cols_.size() != kLineColumns) cols_.assign(kLineColumns, ' ');
+    // The text is copied over the first columns and the columns the last
+    // text wrote past it are blanked.
     const std::size_t n = std::min<std::size_t>(text.size(), kLineColumns);
     std::copy_n(text.data(), n, cols_.begin());
-    std::fill(cols_.begin() + static_cast<std::ptrdiff_t>(n), cols_.end(), ' ');
+    if (used_ > n) std::fill(cols_.data() + n, cols_.data() + used_, ' ');
+    used_ = n;
 }
 
 std::string Line::cols(int a, int b) const {
     if (a < 1) a = 1;
     if (b > kLineColumns) b = kLineColumns;
     if (b < a) return {};
-    return cols_.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1));
+    return std::string(cols_.data() + (a - 1), static_cast<std::size_t>(b - a + 1));
 }
 
-int lenstr(std::string_view text, int n) {
-    int limit = std::min<int>(n, static_cast<int>(text.size()));
+int lastNonBlank(std::string_view text, int limit) {
     for (int i = limit; i >= 1; --i) {
         if (text[static_cast<std::size_t>(i - 1)] != ' ') return i;
     }

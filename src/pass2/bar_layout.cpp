@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <span>
+#include <utility>
 
 #include "common/console.hpp"
 #include "common/format.hpp"
@@ -51,6 +52,7 @@ struct VoiceMerge {
     Table<bool, 1, kMaxStaves, "xtupauto"> autobeam;  // the open xtuplet got a forced beam of its own
     Table<int, 1, kMaxStaves, "xtupfb"> ifb;          // that beam's index in the voice's table
     Table<int, 1, kMaxStaves, "xtupno"> ixtup;        // the open xtuplet among the bar's
+    Table<int, 1, kMaxStaves, "lenlast"> lenlast;     // stored duration of the last note taken
     Table<float, 1, kBarListEntries, "txtup"> txtup;  // start of each xtuplet of the bar
     int nxtup = 0;
 
@@ -83,12 +85,24 @@ bool anyFlag(std::int32_t word, std::uint32_t bits) { return (static_cast<std::u
 constexpr std::uint32_t kJumpBits = fieldBits({field::ljumpbeg, field::ljmpnext});
 constexpr std::uint32_t kBarlineBits = fieldBits({field::lrepl, field::lrepr, field::ldblbar, field::lrepdd});
 
-// Appends entry j: voice ivx, note ip at time t.
-inline void addEntry(int j, int ivx, int ip, float t) {
+// The place of a note in the per-note tables, kept for each entry of the bar
+// list: the entry's note words are read through it without a check each.
+using NoteCell = NoteWords<"marknote">::Cell;
+Table<NoteCell, 1, kNotesPerVoice, "ipcell"> entryCells;
+
+// Appends entry j: voice ivx, note ip at time t, of stored duration len,
+// the voice's note before it of stored duration lenBefore; returns the
+// entry's effective duration.
+inline float addEntry(int j, int ivx, int ip, float t, NoteCell cell, int len, int lenBefore) {
     all.ivxpos(j) = ivx;
     all.ippos(j) = ip;
     all.tpos(j) = t;
-    all.durpos(j) = fnote(all.lennote, ivx, ip, all.iaccflg);
+    entryCells(j) = cell;
+    // A note's effective duration is its stored one, unless it lies inside an xtuplet.
+    const float dur = len > 0 && (ip == 1 || lenBefore != 0) ? static_cast<float>(len)
+                                                              : fnoteInXtuplet(all.lennote, ivx, ip, all.iaccflg);
+    all.durpos(j) = dur;
+    return dur;
 }
 
 // Opens or closes the voice's xtuplet at entry j, a note of voice ivx of
@@ -122,10 +136,9 @@ inline void addEntry(int j, int ivx, int ip, float t) {
     }
 }
 
-// The xtuplet check at entry j, note ip of voice ivx; in the common case no
-// xtuplet opens or closes there.
-inline void xtupletAt(int j, int ivx, int ip, float tbaroff, VoiceMerge& vm) {
-    const int len = all.lennote(ivx, ip);
+// The xtuplet check at entry j, a note of voice ivx of stored duration len;
+// in the common case no xtuplet opens or closes there.
+inline void xtupletAt(int j, int ivx, int len, float tbaroff, VoiceMerge& vm) {
     if (len > 0 && !vm.open(ivx)) return;
     xtupletChange(j, ivx, len, tbaroff, vm);
 }
@@ -143,9 +156,9 @@ inline void xtupletAt(int j, int ivx, int ip, float tbaroff, VoiceMerge& vm) {
     setFlag(all.irestflg(all.ivxpos(jfirst), all.ippos(jfirst)), field::ljumpsp);
 }
 
-// The jump-beam check at entry j, note ip of voice ivx.
-inline void jumpSpaceAt(int j, int ivx, int ip) {
-    if (anyFlag(all.irestflg(ivx, ip), kJumpBits)) jumpSpaceFrom(j, ivx);
+// The jump-beam check at entry j, a note of voice ivx at the given place.
+inline void jumpSpaceAt(int j, int ivx, NoteCell cell) {
+    if (anyFlag(all.irestflg[cell], kJumpBits)) jumpSpaceFrom(j, ivx);
 }
 
 void buildList(const VoiceOrder& order, float tbaroff) {
@@ -162,11 +175,13 @@ void buildList(const VoiceOrder& order, float tbaroff) {
         comnsp.lrestfer(ivx) = false;
         vm.tnext(ivx) = kNoMoreNotes;
         if (all.nnbar(ivx) == 0) continue;
-        addEntry(++nlist, ivx, 1, 0.0f);
+        const NoteCell cell = NoteWords<"marknote">::cell(ivx, 1);
+        const int len = all.lennote[cell];
+        const float dur = addEntry(++nlist, ivx, 1, 0.0f, cell, len, 0);
         vm.iplast(ivx) = 1;
-        const float dur = all.durpos(nlist);
+        vm.lenlast(ivx) = len;
         if (all.nnbar(ivx) > 1 && std::fabs(dur - static_cast<float>(all.lbarcur)) >= tol) vm.tnext(ivx) = dur;
-        xtupletAt(nlist, ivx, 1, tbaroff, vm);
+        xtupletAt(nlist, ivx, len, tbaroff, vm);
     }
     for (;;) {
         int best = order.voice(1);
@@ -177,17 +192,20 @@ void buildList(const VoiceOrder& order, float tbaroff) {
         if (std::fabs(vm.tnext(best) - kNoMoreNotes) < tol) break;
         const int ip = vm.iplast(best) + 1;
         vm.iplast(best) = ip;
-        addEntry(++nlist, best, ip, vm.tnext(best));
-        vm.tnext(best) = ip == all.nnbar(best) ? kNoMoreNotes : vm.tnext(best) + all.durpos(nlist);
-        xtupletAt(nlist, best, ip, tbaroff, vm);
-        jumpSpaceAt(nlist, best, ip);
+        const NoteCell cell = NoteWords<"marknote">::cell(best, ip);
+        const int len = all.lennote[cell];
+        const float dur = addEntry(++nlist, best, ip, vm.tnext(best), cell, len, vm.lenlast(best));
+        vm.lenlast(best) = len;
+        vm.tnext(best) = ip == all.nnbar(best) ? kNoMoreNotes : vm.tnext(best) + dur;
+        xtupletAt(nlist, best, len, tbaroff, vm);
+        jumpSpaceAt(nlist, best, cell);
     }
     comntot.nbarlist = nlist;
     for (int j = 1; j < nlist; ++j) all.dtpos(j) = all.tpos(j + 1) - all.tpos(j);
     if (nlist > 0) all.dtpos(nlist) = all.durpos(nlist);
 }
 
-std::int32_t& noteWord(NoteWords<"marknote">& words, int j) { return words(all.ivxpos(j), all.ippos(j)); }
+std::int32_t& noteWord(NoteWords<"marknote">& words, int j) { return words[entryCells(j)]; }
 
 // The bar list's starts or durations, entries 1 to n, read without a check
 // per entry: the whole run was checked once when it was taken.
@@ -228,13 +246,13 @@ void buildSegments(BarArrays& bar) {
     for (;;) {
         const int n = std::min(i + 1, nlist);
         const int nvx = all.ivxpos(n);
-        const int nip = all.ippos(n);
-        const std::int32_t mark = all.marknote(nvx, nip);
-        const bool barline = nvx == 1 && (anyFlag(mark, kBarlineBits) ||
-                                          flagOn(all.iposbm(nvx, nip), field::lkeychg) ||
-                                          ((getField(all.iornflg(nvx, nip), field::iornset) >> kSegnoBit) & 1) != 0);
+        const NoteCell ncell = entryCells(n);
+        const std::int32_t mark = all.marknote[ncell];
+        const bool barline = nvx == 1 && (anyFlag(mark, kBarlineBits) || flagOn(all.iposbm[ncell], field::lkeychg) ||
+                                          ((getField(all.iornflg(nvx, all.ippos(n)), field::iornset) >> kSegnoBit) &
+                                           1) != 0);
         const bool clef = flagOn(mark, field::lcleftm);
-        const bool jump = flagOn(all.irestflg(nvx, nip), field::ljumpsp);
+        const bool jump = flagOn(all.irestflg[ncell], field::ljumpsp);
         bool mustEnd = i == nlist || barline || clef || jump;
 
         if (mustEnd && clef && i < nlist) {
@@ -294,22 +312,35 @@ void buildSegments(BarArrays& bar) {
     }
 }
 
+// Places the bar's notes along their segments, and marks each note with its
+// entry in the bar list.
 void placeNotes(const BarArrays& bar) {
     const float tol = comtol.comptol;
+    const int nlist = comntot.nbarlist;
+    const std::span<const NoteCell> cells = std::as_const(entryCells).run(1, nlist);
     float x = 0.0f;
     float step = 0.0f;
     int l = 1;
-    for (int j = 1; j <= comntot.nbarlist; ++j) {
-        if (j == bar.ndxsegbeg(l)) {
+    // The first and last entries of segment l.
+    int segbeg = bar.ndxsegbeg(1);
+    int segend = bar.ndxsegend(1);
+    for (int j = 1; j <= nlist; ++j) {
+        if (j == segbeg) {
             step = bar.sqzseg(l) * feon(comnsp.segdur(l) / bar.sqzseg(l));
         } else if (all.dtpos(j - 1) > tol) {
             x += step;
         }
-        all.xnotesk(all.ivxpos(j), all.ippos(j)) = x;
-        comeskz2.eskzadj(all.ivxpos(j), all.ippos(j)) = x;
-        if (j == bar.ndxsegend(l)) {
+        const NoteCell cell = cells[static_cast<std::size_t>(j - 1)];
+        setField(all.iposbm[cell], field::jposnt, j);
+        all.xnotesk[cell] = x;
+        comeskz2.eskzadj[cell] = x;
+        if (j == segend) {
             x += step;
-            if (l < comnsp.nsegbar) ++l;
+            if (l < comnsp.nsegbar) {
+                ++l;
+                segbeg = bar.ndxsegbeg(l);
+                segend = bar.ndxsegend(l);
+            }
         }
     }
 }
@@ -424,9 +455,6 @@ void make1bar(int ngrpbar, BarArrays& bar) {
         return;
     }
     buildSegments(bar);
-
-    for (int j = 1; j <= comntot.nbarlist; ++j)
-        setField(all.iposbm(all.ivxpos(j), all.ippos(j)), field::jposnt, j);
 
     placeNotes(bar);
 

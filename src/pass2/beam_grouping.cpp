@@ -88,6 +88,16 @@ std::uint32_t slotRun(int a, int b) {
     return ones << a;
 }
 
+// The remainder of x over 2 with the sign of x, exactly as fmod gives it:
+// x / 2 and its integer part are exact, and so is the difference, x and the
+// multiple of 2 taken off lying within a factor of two of each other (or
+// the multiple being 0). Past 2^23 a real has no fraction to take.
+float remainderOfTwo(float x) {
+    const float half = x / 2.0f;
+    const float whole = std::fabs(half) < 8388608.0f ? static_cast<float>(static_cast<int>(half)) : half;
+    return x - 2.0f * whole;
+}
+
 // Start of the note's entry in the bar list, 64ths from the bar start.
 float noteStart(int ivx, int ip) { return all.tpos(getField(all.iposbm(ivx, ip), field::jposnt)); }
 
@@ -349,7 +359,7 @@ void findbeam(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb)
             }
             // A last note that ends on an odd 64th takes the 64th joined to it.
             const float tend = noteStart(ivx, ib2) + static_cast<float>(all.lennote(ivx, ib2)) + tol / 2.0f;
-            if (std::fmod(tend, 2.0f) > tol && ib2 < nnb) ++ib2;
+            if (remainderOfTwo(tend) > tol && ib2 < nnb) ++ib2;
             nbeamgrp(ivx) += 1;
             logbeam(nbeamgrp(ivx), ib1, ib2);
             cover &= ~used;

@@ -1,8 +1,10 @@
 // The second pass: the hand-over taken over, the header read again, the preamble, then every block read and written bar by bar, and the TeX file assembled.
 #include "pass2/pass2_driver.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "barwriter/bar_call.hpp"
 #include "barwriter/bar_writer.hpp"
@@ -179,7 +181,18 @@ void barComment() {
     const int d = std::max(0, truncInt(static_cast<float>(
                                   std::log10(static_cast<double>(static_cast<float>(drv.ibartot) + 0.001f +
                                                                  static_cast<float>(drv.ibaroff))))));
-    texWrite("% Bar count" + fmtTexInt(shown, d + 2));
+    // The comment is gathered on the stack (past bar 999 it no longer fits a
+    // short string); a number too long for the room left takes a string.
+    constexpr std::string_view kLead = "% Bar count";
+    const std::string number = fmtTexInt(shown, d + 2);
+    char text[64];
+    if (number.size() > sizeof text - kLead.size()) {
+        texWrite(std::string(kLead) + number);
+        return;
+    }
+    std::copy(kLead.begin(), kLead.end(), text);
+    std::copy(number.begin(), number.end(), text + kLead.size());
+    texWrite(std::string_view(text, kLead.size() + number.size()));
 }
 
 void progressItem(bool isoptim) {

@@ -31,6 +31,27 @@ TEST(SpacingFunction, FlatteningKeepsTheLongestIntervalAndWidensShortOnes) {
     EXPECT_NEAR(feon(4.0f), 2.8284271f, 2e-6f);
 }
 
+TEST(SpacingFunction, RememberedSpacesAreTheSpacesWorkedOutAnew) {
+    test::Harness h;
+    // More intervals than the memo has slots, under two settings in turn:
+    // every answer is bit for bit the one worked out afresh.
+    int wrong = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int setting = 0; setting < 2; ++setting) {
+            comeon.flatexp = setting == 0 ? 0.25f : 0.5f;
+            comeon.flatscal = setting == 0 ? 1.5f : 2.0f;
+            for (int k = 1; k <= 150; ++k) {
+                const float t = static_cast<float>(k) / 3.0f;
+                wrong += feon(t) != feonComputed(t, comeon.flatexp, comeon.flatscal);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    comeon.flatexp = 0.5f;
+    comeon.flatscal = 2.0f;
+    EXPECT_NEAR(feon(4.0f), 2.3784142f, 2e-6f);
+}
+
 TEST(SpacingFunction, ASpaceFollowsAChangeOfTheSpacingParameters) {
     test::Harness h;
     // The same interval asked for under three settings in turn, then the
