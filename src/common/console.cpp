@@ -9,8 +9,8 @@ namespace zvk {
 
 namespace {
 
-// Set before any code runs, so that no first use has to build it.
-constinit Io streams{&std::cout, nullptr, &std::cin};
+// Built at start-up (where the compiler can, before any code runs), so that no first use has to build it.
+Io streams{&std::cout, nullptr, &std::cin};
 
 // The texts for one of the streams. A good stream that writes to a file,
 // is tied to no other and is not flushed after every output takes them in
