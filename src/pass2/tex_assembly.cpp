@@ -12,6 +12,7 @@
 
 #include "common/console.hpp"
 #include "common/format.hpp"
+#include "common/output_file.hpp"
 #include "common/records/deferred_values.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/records/scratch_units.hpp"
@@ -127,7 +128,7 @@ std::string leadingChars(const std::string& text, int n) {
 }
 
 // The file written so far is removed: a TeX file is left only when it is complete.
-[[noreturn]] void countMismatch(std::ofstream& file, const std::string& name, const char* what, int met,
+[[noreturn]] void countMismatch(OutputFile& file, const std::string& name, const char* what, int met,
                                 const char* values, int resolved) {
     file.close();
     std::error_code ec;
@@ -163,12 +164,12 @@ void writeHardSpacePlaceholder() { texWriteMarked(kHardSpacePlaceholder, {}, tru
 void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobnameq, int lenjob, int lfigon,
             bool ishdrtex) {
     const std::string name = leadingChars(outpathq, lenoutpath) + leadingChars(jobnameq, lenjob) + ".tex";
-    std::ofstream file(name, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!file) {
+    OutputFile file(name);
+    if (!file.isOpen()) {
         printl("Cannot create file " + name);
         stop1();
     }
-    TexFileLines out(file);
+    TexFileLines out(file.stream());
     bool lateof = false;
 
     // The preamble's comment banner, then the header's literal TeX.
@@ -252,8 +253,7 @@ void askfig(const std::string& outpathq, int lenoutpath, const std::string& jobn
     if (naskmet != nresolved) countMismatch(file, name, "space-amount", naskmet, "amounts", nresolved);
     if (nhardmet != nhardres) countMismatch(file, name, "hard-space", nhardmet, "widths", nhardres);
 
-    file.close();
-    if (!file) {
+    if (!file.close()) {
         printl("Cannot write file " + name);
         std::error_code ec;
         std::filesystem::remove(name, ec);
