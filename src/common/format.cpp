@@ -37,11 +37,16 @@ namespace {
 // Room for the "%.*f" characters of any float with up to 60 decimals.
 using FixedBuffer = char[128];
 
-// Powers of ten up to the largest whose product with a float's 24-bit
-// significand stays below 2^63.
-constexpr std::uint64_t kPowersOfTen[] = {1ULL,          10ULL,          100ULL,          1000ULL,
-                                          10000ULL,      100000ULL,      1000000ULL,      10000000ULL,
-                                          100000000ULL,  1000000000ULL,  10000000000ULL,  100000000000ULL};
+// Powers of ten up to the largest below 2^64.
+constexpr std::uint64_t kPowersOfTen[] = {
+    1ULL,           10ULL,           100ULL,           1000ULL,           10000ULL,
+    100000ULL,      1000000ULL,      10000000ULL,      100000000ULL,      1000000000ULL,
+    10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
+    1000000000000000ULL,   10000000000000000ULL,   100000000000000000ULL,
+    1000000000000000000ULL, 10000000000000000000ULL};
+constexpr int kWidestPower = 19;
+// Decimals the fixed form works out in integers: 10^11 times a float's
+// 24-bit significand stays below 2^63.
 constexpr int kMostExactDecimals = 11;
 
 // The "%.*f" characters of a value with at most kMostExactDecimals
@@ -169,14 +174,6 @@ std::string fmtTexFixed(float value, int w, int d) {
 
 namespace {
 
-// Powers of ten up to the largest below 2^64.
-constexpr std::uint64_t kWidePowersOfTen[] = {
-    1ULL,           10ULL,           100ULL,           1000ULL,           10000ULL,
-    100000ULL,      1000000ULL,      10000000ULL,      100000000ULL,      1000000000ULL,
-    10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
-    1000000000000000ULL,   10000000000000000ULL,   100000000000000000ULL,
-    1000000000000000000ULL, 10000000000000000000ULL};
-constexpr int kWidestPower = 19;
 // Decimals the exponent form works out in integers; its digits then stay below 10^12.
 constexpr int kMostExactExpDecimals = 11;
 
@@ -187,10 +184,10 @@ bool scaledQuotient(std::uint64_t significand, int exponent, int k, std::uint64_
     b = 1;
     if (k > kWidestPower || -k > kWidestPower) return false;
     if (k >= 0) {
-        if (a > UINT64_MAX / kWidePowersOfTen[k]) return false;
-        a *= kWidePowersOfTen[k];
+        if (a > UINT64_MAX / kPowersOfTen[k]) return false;
+        a *= kPowersOfTen[k];
     } else {
-        b = kWidePowersOfTen[-k];
+        b = kPowersOfTen[-k];
     }
     if (exponent >= 0) {
         if (exponent > 63 || a > (UINT64_MAX >> exponent)) return false;
@@ -219,8 +216,8 @@ char* exactExpChars(float value, int d, char* out) {
     // above the estimate floor(p * log10(2)).
     const int p = exponent + 23;
     int x = (p * 78913) >> 18;  // 78913 / 2^18 is log10(2) to six places; the shift rounds down
-    const std::uint64_t low = kWidePowersOfTen[d];
-    const std::uint64_t high = kWidePowersOfTen[d + 1];
+    const std::uint64_t low = kPowersOfTen[d];
+    const std::uint64_t high = kPowersOfTen[d + 1];
     std::uint64_t digits = 0;
     for (int tries = 0;; ++tries) {
         std::uint64_t a = 0;

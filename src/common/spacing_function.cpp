@@ -9,15 +9,15 @@
 
 namespace zvk {
 
+float f1eon(float tdur) {
+    return static_cast<float>(std::sqrt(static_cast<double>(tdur / 2.0f)));
+}
+
 float feonComputed(float tdur, float flatexp, float flatscal) {
-    const float root = static_cast<float>(std::sqrt(static_cast<double>(tdur / 2.0f)));
+    const float root = f1eon(tdur);
     const float flat = static_cast<float>(
         std::pow(static_cast<double>(root), static_cast<double>(1.0f - flatexp)));
     return flat * flatscal;
-}
-
-float f1eon(float tdur) {
-    return static_cast<float>(std::sqrt(static_cast<double>(tdur / 2.0f)));
 }
 
 void fnoteWithoutTotal() {
