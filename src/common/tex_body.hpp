@@ -49,8 +49,8 @@ inline void texWrite(std::string_view line) {
 // A mark whose placeholder text is not at its place is not kept.
 inline void texWriteMarked(std::string_view line, const std::vector<int>& askcols, bool hardsp) {
     if (comlast.texout != 1) return;
-    if (askcols.empty() && !hardsp && bodyWriteLeavesMarks()) {
-        bodyFile.write(line);
+    if (askcols.empty() && !hardsp) {
+        texWriteEveryPass(line);
     } else {
         writeBodyRecord(line, askcols, hardsp);
     }
