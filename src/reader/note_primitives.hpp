@@ -9,6 +9,7 @@
 #include "common/records/note_side_lists.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
+#include "driver/meter_fields.hpp"
 #include "driver/note_fields.hpp"
 #include "reader/small_argument_memo.hpp"
 
@@ -19,9 +20,6 @@ using LennoteTable = decltype(All::lennote);
 // Ends the run for a duration code that stands for no note value.
 [[noreturn]] void invalidNoteValue();
 
-// The lengths in 64ths of the duration codes 0 to 16; 0 for a code that
-// stands for no note value.
-inline constexpr std::array<int, 17> kCodeLengths = {64, 4, 32, 2, 16, 0, 1, 0, 8, 128, 0, 0, 0, 0, 0, 0, 4};
 // Duration in 64ths of a duration code (or meter denominator); dotq "d"
 // makes it dotted (times 3, halved and truncated).
 inline int ifnodur(int ndurcode, char dotq) {
