@@ -77,25 +77,6 @@ private:
     std::array<T, capacity> cells_{};
 };
 
-// One row of a two-index table, its row index checked once: each cell is
-// still checked on its column index, with the table's name in the message.
-template <class T, int Lo2, int Hi2, TableName Name>
-class TableRow {
-public:
-    static constexpr int cols = Hi2 - Lo2 + 1;
-
-    explicit TableRow(T* cells) : cells_(cells) {}
-    T& operator()(int j) const {
-        const unsigned c = offsetFrom(j, Lo2);
-        if (c >= static_cast<unsigned>(cols)) [[unlikely]]
-            tableOverflow(Name.text, j, Lo2, Hi2);
-        return cells_[c];
-    }
-
-private:
-    T* cells_;
-};
-
 // The place of one cell in every two-index table of one shape, both of its
 // indices checked once when it was taken; a default place is the first cell.
 template <int Lo1, int Hi1, int Lo2, int Hi2>
@@ -126,8 +107,6 @@ public:
     static constexpr int rows = Hi1 - Lo1 + 1;
     static constexpr int cols = Hi2 - Lo2 + 1;
     static constexpr int stride = rowStride(rows, cols);
-    using Row = TableRow<T, Lo2, Hi2, Name>;
-    using ConstRow = TableRow<const T, Lo2, Hi2, Name>;
 
     T& operator()(int i, int j) { return cells_[index(i, j)]; }
     const T& operator()(int i, int j) const { return cells_[index(i, j)]; }
@@ -140,20 +119,10 @@ public:
     T& operator[](Cell c) { return cells_[c.offset()]; }
     const T& operator[](Cell c) const { return cells_[c.offset()]; }
 
-    // Row i, for a run of accesses that share it.
-    Row row(int i) { return Row(cells_.data() + rowStart(i)); }
-    ConstRow row(int i) const { return ConstRow(cells_.data() + rowStart(i)); }
-
     void fill(const T& value) { cells_.fill(value); }
     static constexpr const char* name() { return Name.text; }
 
 private:
-    static std::size_t rowStart(int i) {
-        const unsigned r = offsetFrom(i, Lo1);
-        if (r >= static_cast<unsigned>(rows)) [[unlikely]]
-            tableOverflow(Name.text, i, Lo1, Hi1);
-        return static_cast<std::size_t>(r) * stride;
-    }
     static std::size_t index(int i, int j) {
         const unsigned r = offsetFrom(i, Lo1);
         if (r >= static_cast<unsigned>(rows)) [[unlikely]]

@@ -67,8 +67,8 @@ TEST(Table2, EveryCellIsKeptApartWhateverTheRowLength) {
     for (int i = 0; i <= 12; ++i)
         for (int j = 1; j <= 40; ++j) wrong += packed(i, j) != i * 1000 + j;
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(padded.row(3)(200), 3200);
-    EXPECT_EQ(padded.row(4)(1), 4001);
+    EXPECT_EQ(padded(3, 200), 3200);
+    EXPECT_EQ(padded(4, 1), 4001);
 }
 
 TEST(Table2, ACellTakenOnceServesEveryTableOfItsShape) {
@@ -85,25 +85,6 @@ TEST(Table2, ACellTakenOnceServesEveryTableOfItsShape) {
     EXPECT_EQ(test::stopStatus([&] { (void)decltype(lengths)::cell(3, 201); }), 1);
     EXPECT_EQ(h.console(), " Capacity exceeded: table lennote holds entries 1 to 200, entry 201 was asked for\n");
     EXPECT_EQ(test::stopStatus([&] { (void)decltype(lengths)::cell(0, 1); }), 1);
-}
-
-TEST(Table2, ARowIsCheckedOnceAndEachOfItsCellsOnItsColumn) {
-    test::Harness h;
-    Table2<int, 1, 12, 0, 200, "iornflg"> words;
-    words(5, 0) = 7;
-    words(5, 200) = 9;
-    const auto row = words.row(5);
-    EXPECT_EQ(row(0), 7);
-    EXPECT_EQ(row(200), 9);
-    row(1) = 4;
-    EXPECT_EQ(words(5, 1), 4);
-    EXPECT_EQ(words(4, 1), 0);
-    const auto& fixed = words;
-    EXPECT_EQ(fixed.row(5)(1), 4);
-    EXPECT_EQ(test::stopStatus([&] { (void)row(201); }), 1);
-    EXPECT_EQ(h.console(), " Capacity exceeded: table iornflg holds entries 0 to 200, entry 201 was asked for\n");
-    EXPECT_EQ(test::stopStatus([&] { (void)words.row(13); }), 1);
-    EXPECT_NE(h.console().find("entries 1 to 12, entry 13 was asked for"), std::string::npos);
 }
 
 }  // namespace
