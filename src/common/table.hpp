@@ -41,13 +41,13 @@ public:
         std::copy_n(init.begin(), std::min<std::size_t>(init.size(), capacity), cells_.begin());
     }
 
-    T& operator()(int i) {
+    constexpr T& operator()(int i) {
         const unsigned k = offsetFrom(i, Lo);
         if (k >= static_cast<unsigned>(capacity)) [[unlikely]]
             tableOverflow(Name.text, i, Lo, Hi);
         return cells_[k];
     }
-    const T& operator()(int i) const {
+    constexpr const T& operator()(int i) const {
         const unsigned k = offsetFrom(i, Lo);
         if (k >= static_cast<unsigned>(capacity)) [[unlikely]]
             tableOverflow(Name.text, i, Lo, Hi);
@@ -65,8 +65,8 @@ public:
     }
 
     static constexpr bool holds(int i) { return inRange(i, Lo, Hi); }
-    void fill(const T& value) { cells_.fill(value); }
-    static Table filled(const T& value) {
+    constexpr void fill(const T& value) { cells_.fill(value); }
+    static constexpr Table filled(const T& value) {
         Table t;
         t.fill(value);
         return t;
@@ -108,22 +108,22 @@ public:
     static constexpr int cols = Hi2 - Lo2 + 1;
     static constexpr int stride = rowStride(rows, cols);
 
-    T& operator()(int i, int j) { return cells_[index(i, j)]; }
-    const T& operator()(int i, int j) const { return cells_[index(i, j)]; }
+    constexpr T& operator()(int i, int j) { return cells_[index(i, j)]; }
+    constexpr const T& operator()(int i, int j) const { return cells_[index(i, j)]; }
 
     using Cell = TableCell<Lo1, Hi1, Lo2, Hi2>;
 
     // The place of cell (i, j), checked as an access is; it serves every
     // table of this shape.
-    static Cell cell(int i, int j) { return Cell(index(i, j)); }
+    static constexpr Cell cell(int i, int j) { return Cell(index(i, j)); }
     T& operator[](Cell c) { return cells_[c.offset()]; }
     const T& operator[](Cell c) const { return cells_[c.offset()]; }
 
-    void fill(const T& value) { cells_.fill(value); }
+    constexpr void fill(const T& value) { cells_.fill(value); }
     static constexpr const char* name() { return Name.text; }
 
 private:
-    static std::size_t index(int i, int j) {
+    static constexpr std::size_t index(int i, int j) {
         const unsigned r = offsetFrom(i, Lo1);
         if (r >= static_cast<unsigned>(rows)) [[unlikely]]
             tableOverflow(Name.text, i, Lo1, Hi1);

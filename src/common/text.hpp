@@ -16,7 +16,7 @@ namespace zvk {
 // never sees the next line.
 class Line {
 public:
-    Line() { cols_.fill(' '); }
+    constexpr Line() { cols_.fill(' '); }
     explicit Line(std::string_view text) : Line() { assign(text); }
 
     // Blank-pads or cuts the text to 128 columns.

@@ -37,9 +37,9 @@ struct Comeskz2 {
     Table2<float, 1, kMaxStaves, 1, kNotesPerVoice, "eskzadj"> eskzadj;
 };
 
-inline Comntot comntot;
-inline Comnsp comnsp;
-inline Combeam combeam;
-inline Comeskz2 comeskz2;
+inline constinit Comntot comntot;
+inline constinit Comnsp comnsp;
+inline constinit Combeam combeam;
+inline constinit Comeskz2 comeskz2;
 
 }  // namespace zvk

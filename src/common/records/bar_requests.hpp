@@ -38,6 +38,6 @@ struct Comas1 {
     }
 };
 
-inline Comas1 comas1;
+inline constinit Comas1 comas1;
 
 }  // namespace zvk

@@ -17,6 +17,6 @@ struct Barwork {
     Table<float, 1, kMaxStaves, "clefshft"> clefshft;
 };
 
-inline Barwork barwork;
+inline constinit Barwork barwork;
 
 }  // namespace zvk

@@ -46,9 +46,9 @@ struct Comdraw {
     Table<int, 1, kMaxStaves, "lbmvisible"> lbmvisible = Table<int, 1, kMaxStaves, "lbmvisible">::filled(1);
 };
 
-inline Comipb comipb;
-inline Comxtup comxtup;
-inline Strtmid strtmid;
-inline Comdraw comdraw;
+inline constinit Comipb comipb;
+inline constinit Comxtup comxtup;
+inline constinit Strtmid strtmid;
+inline constinit Comdraw comdraw;
 
 }  // namespace zvk

@@ -140,16 +140,16 @@ struct Comtol {
     float comptol = 0.001f;
 };
 
-inline Cblock cblock;
-inline Compage compage;
+inline constinit Cblock cblock;
+inline constinit Compage compage;
 inline Comdyn comdyn;
-inline Combmh combmh;
-inline Spfacs spfacs;
+inline constinit Combmh combmh;
+inline constinit Spfacs spfacs;
 inline Comtitl comtitl;
-inline Cominbot cominbot;
-inline Comstart comstart;
-inline Comkbdrests comkbdrests;
+inline constinit Cominbot cominbot;
+inline constinit Comstart comstart;
+inline constinit Comkbdrests comkbdrests;
 inline Comtrans comtrans;
-inline Comtol comtol;
+inline constinit Comtol comtol;
 
 }  // namespace zvk

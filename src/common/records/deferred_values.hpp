@@ -23,9 +23,9 @@ struct Combbm {
     int ibbmused = 0;
 };
 
-inline Comhsp comhsp;
-inline Compoi compoi;
-inline Combbm combbm;
+inline constinit Comhsp comhsp;
+inline constinit Compoi compoi;
+inline constinit Combbm combbm;
 
 // Appends the next resolved hard-space width (entry nhardsp + 1).
 inline void appendHardspval(float width) { comhsp.hardspval.append(width, comhsp.nhardsp); }

@@ -13,6 +13,6 @@ struct Comhairpin {
     Table<int, 1, kMaxStaves, "lhpopen"> lhpopen;
 };
 
-inline Comhairpin comhairpin;
+inline constinit Comhairpin comhairpin;
 
 }  // namespace zvk

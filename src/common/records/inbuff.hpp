@@ -17,6 +17,6 @@ struct Inbuff {
     Table<char, 1, kTextCapacity, "buftext"> buftext = decltype(buftext)::filled(' ');
 };
 
-inline Inbuff inbuff;
+inline constinit Inbuff inbuff;
 
 }  // namespace zvk

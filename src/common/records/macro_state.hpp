@@ -27,7 +27,7 @@ struct C1ommac {
     int iplaypos = 0;  // buffer position before column 1 of the line played
 };
 
-inline Commac commac;
-inline C1ommac c1ommac;
+inline constinit Commac commac;
+inline constinit C1ommac c1ommac;
 
 }  // namespace zvk

@@ -112,12 +112,12 @@ struct Comdiag {
 };
 
 inline Comver comver;
-inline Commidi commidi;
-inline Commvel commvel;
-inline Commmac commmac;
-inline Comevent comevent;
-inline Comslm comslm;
-inline Comips comips;
-inline Comdiag comdiag;
+inline constinit Commidi commidi;
+inline constinit Commvel commvel;
+inline constinit Commmac commmac;
+inline constinit Comevent comevent;
+inline constinit Comslm comslm;
+inline constinit Comips comips;
+inline constinit Comdiag comdiag;
 
 }  // namespace zvk

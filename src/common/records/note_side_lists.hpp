@@ -21,7 +21,7 @@ struct Comfb {
     float tfbrep0 = 0.0f;  // start of the first repeated forced beam
     int ifbcur = 0;        // forced beam the bar layout is recording (0: automatic beams)
 
-    static Table2<char, 1, kMaxStaves, 1, kForcedBeams, "fbdirq"> freeDirections() {
+    static constexpr Table2<char, 1, kMaxStaves, 1, kForcedBeams, "fbdirq"> freeDirections() {
         Table2<char, 1, kMaxStaves, 1, kForcedBeams, "fbdirq"> t;
         t.fill('x');
         return t;
@@ -130,13 +130,13 @@ struct Comarpshift {
     Table<float, 1, kArpeggioShifts, "xarpsh"> xarpsh;    // shift, note-head widths
 };
 
-inline Comfb comfb;
-inline Comtrill comtrill;
-inline Comcc comcc;
-inline Comudsp comudsp;
-inline Comcb comcb;
+inline constinit Comfb comfb;
+inline constinit Comtrill comtrill;
+inline constinit Comcc comcc;
+inline constinit Comudsp comudsp;
+inline constinit Comcb comcb;
 inline Comgrace comgrace;
 inline Comfig comfig;
-inline Comarpshift comarpshift;
+inline constinit Comarpshift comarpshift;
 
 }  // namespace zvk

@@ -25,6 +25,6 @@ struct C1omframe {
     int rzbar = 0;
 };
 
-inline C1omframe c1omframe;
+inline constinit C1omframe c1omframe;
 
 }  // namespace zvk

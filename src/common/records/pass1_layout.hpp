@@ -18,7 +18,7 @@ struct Linecom {
     Table<float, 1, kBarSlots, "tminbar1"> tminbar1;  // shortest unsqueezed interval of each bar (1000: none)
 };
 
-inline Comeon comeon;
-inline Linecom linecom;
+inline constinit Comeon comeon;
+inline constinit Linecom linecom;
 
 }  // namespace zvk

@@ -126,12 +126,12 @@ struct Comnvst {
     bool tuplettex = false;  // "AT" given
 };
 
-inline A1ll a1ll;
-inline C1omget c1omget;
-inline C1omnotes c1omnotes;
-inline Comkeys comkeys;
-inline Commus commus;
-inline C1ommvl c1ommvl;
-inline Comnvst comnvst;
+inline constinit A1ll a1ll;
+inline constinit C1omget c1omget;
+inline constinit C1omnotes c1omnotes;
+inline constinit Comkeys comkeys;
+inline constinit Commus commus;
+inline constinit C1ommvl c1ommvl;
+inline constinit Comnvst comnvst;
 
 }  // namespace zvk

@@ -74,7 +74,7 @@ struct Comnotes {
     Table<int, 1, kMaxPages, "nsyspg"> nsyspg;  // systems on page k
     int iclrblk = 0;
 
-    static Table2<int, 1, kMaxStaves, 1, 2, "levlast"> startLevels() {
+    static constexpr Table2<int, 1, kMaxStaves, 1, 2, "levlast"> startLevels() {
         Table2<int, 1, kMaxStaves, 1, 2, "levlast"> t;
         t.fill(kStartLevel);
         return t;
@@ -149,21 +149,21 @@ struct Comarp {
     Table<int, 1, kArpeggioEntries, "ncmarp"> ncmarp;
 };
 
-inline Comget comget;
-inline Comnotes comnotes;
-inline Commvl commvl;
-inline Combc combc;
-inline Comoct comoct;
-inline Comslur comslur;
-inline Comlast comlast;
-inline Comask comask;
-inline Comas3 comas3;
-inline Comarp comarp;
+inline constinit Comget comget;
+inline constinit Comnotes comnotes;
+inline constinit Commvl commvl;
+inline constinit Combc combc;
+inline constinit Comoct comoct;
+inline constinit Comslur comslur;
+inline constinit Comlast comlast;
+inline constinit Comask comask;
+inline constinit Comas3 comas3;
+inline constinit Comarp comarp;
 inline Comhead comhead;
 
 // Appends the next resolved space amount (entry nastval + 1).
 inline void appendAstval(float amount) { comas3.astval.append(amount, comas3.nastval); }
-inline Combjmp combjmp;
+inline constinit Combjmp combjmp;
 inline Pass2Header pass2hdr;
 
 }  // namespace zvk

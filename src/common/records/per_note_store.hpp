@@ -97,6 +97,6 @@ struct All {
     Table2<int, 1, kFigureLines, 1, kSystemSlots, "ifigdrp"> ifigdrp;
 };
 
-inline All all;
+inline constinit All all;
 
 }  // namespace zvk

@@ -35,7 +35,7 @@ struct Comnvi {
 };
 
 inline Comtop comtop;
-inline Comclefq comclefq;
-inline Comnvi comnvi;
+inline constinit Comclefq comclefq;
+inline constinit Comnvi comnvi;
 
 }  // namespace zvk

@@ -29,7 +29,7 @@ struct Comsln {
     int ibnextra = 0;  // extra raise for the current system
 };
 
-inline Comas2 comas2;
-inline Comsln comsln;
+inline constinit Comas2 comas2;
+inline constinit Comsln comsln;
 
 }  // namespace zvk
