@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "common/capacities.hpp"
@@ -35,11 +34,8 @@ bool readFile(const std::string& name, std::string& content) {
     if (name.empty() || std::filesystem::is_directory(name, ec)) return false;
     std::ifstream in(name, std::ios::binary);
     if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return false;
-    content = text.str();
-    return true;
+    content = readWhole(in);
+    return !in.bad();
 }
 
 // The length of all stored text, from the line lengths.

@@ -38,6 +38,25 @@ inline void storeLine(std::string_view text, int lineNumber) {
 
 }  // namespace
 
+std::string readWhole(std::istream& in) {
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    in.clear();
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    // Whatever the size did not tell: the text of a pipe, or what a file
+    // gained since.
+    char block[4096];
+    while (in && (in.read(block, sizeof block), in.gcount() > 0)) text.append(block, static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
 void loadLineBuffer(std::string_view content) {
     inbuff.ibufpos = 0;
     std::size_t pos = 0;

@@ -2,11 +2,19 @@
 #pragma once
 
 #include <cstddef>
+#include <istream>
+#include <string>
 #include <string_view>
 
 #include "common/capacities.hpp"
 
 namespace zvk {
+
+// The whole text of an input file, read in one piece when its size is
+// known (a file, not a pipe): a file of the largest legal size is not
+// copied through a growing buffer. A failed read shows in the stream's
+// state.
+std::string readWhole(std::istream& in);
 
 // Stores the lines of `content` in the line buffer: each cut to 128
 // columns (with a warning), without trailing blanks, a blank line as one

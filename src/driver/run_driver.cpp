@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "common/capacities.hpp"
 #include "common/console.hpp"
@@ -103,13 +102,12 @@ void loadInput(const RunState& run) {
         printl("Cannot read file " + run.infileq);
         stop1();
     }
-    std::ostringstream content;
-    content << in.rdbuf();
+    const std::string content = readWhole(in);
     if (in.bad()) {
         printl("Cannot read file " + run.infileq);
         stop1();
     }
-    loadLineBuffer(content.str());
+    loadLineBuffer(content);
 }
 
 // The MIDI file is made in memory first and created only once it is
