@@ -29,9 +29,14 @@ bool OutputFile::close() {
     if (inPlace_) {
         // The old text past the new end goes (and, should the length be
         // unknown, everything: an emptied file rather than a mixed one).
+        // A file that already has the new length needs no cut.
+        const auto length = static_cast<std::uintmax_t>(written >= 0 ? written : 0);
         std::error_code ec;
-        std::filesystem::resize_file(name_, static_cast<std::uintmax_t>(written >= 0 ? written : 0), ec);
-        if (ec) ok = false;
+        if (std::filesystem::file_size(name_, ec) != length || ec) {
+            ec.clear();
+            std::filesystem::resize_file(name_, length, ec);
+            if (ec) ok = false;
+        }
     }
     return ok;
 }

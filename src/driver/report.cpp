@@ -8,6 +8,7 @@
 
 #include "common/console.hpp"
 #include "common/format.hpp"
+#include "common/output_file.hpp"
 #include "common/records/pass1_state.hpp"
 
 namespace zvk {
@@ -40,8 +41,8 @@ void outMultibarRest(int first, int last, int& ncolcons) {
 }
 
 void writeErrorRecord(int lineShown) {
-    std::ofstream record(io().errRecordPath, std::ios::trunc);
-    if (record) record << fmtInt(lineShown, 6) << '\n';
+    OutputFile record(io().errRecordPath);
+    if (record.isOpen()) record.stream() << fmtInt(lineShown, 6) << '\n';
 }
 
 void errmsg(const Line& line, int icolumn, int ibarerr, std::string_view errtextq) {

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "common/capacities.hpp"
 #include "common/console.hpp"
+#include "common/output_file.hpp"
 #include "common/records/constant_tables.hpp"
 #include "common/records/hairpin_state.hpp"
 #include "common/records/inbuff.hpp"
@@ -44,7 +46,7 @@ struct RunState {
     int nsyst = 0;
     SystemTable nbarpsys;
     StretchTable stretchsys;
-    std::ofstream logFile;
+    std::optional<OutputFile> logFile;
 };
 
 [[noreturn]] void refuse(const std::string& message) {
@@ -85,9 +87,9 @@ void findInputFile(RunState& run) {
 
 void openLog(RunState& run) {
     const std::string name = run.jobnameq + ".zvl";
-    run.logFile.open(name, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!run.logFile) refuse("Cannot create the log file " + name);
-    io().log = &run.logFile;
+    run.logFile.emplace(name);
+    if (!run.logFile->isOpen()) refuse("Cannot create the log file " + name);
+    io().log = &run.logFile->stream();
 }
 
 void printBanner(const RunState& run) {
@@ -117,12 +119,13 @@ void writeMidiFile(const RunState& run) {
     printl(" ");
     printl("Writing " + name);
     const std::string bytes = writemidi(run.jobnameq, run.lenjob);
-    std::ofstream midiFile(name, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (midiFile) {
-        midiFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        midiFile.close();
+    OutputFile midiFile(name);
+    bool written = midiFile.isOpen();
+    if (written) {
+        midiFile.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        written = midiFile.close();
     }
-    if (!midiFile) {
+    if (!written) {
         std::error_code ec;
         std::filesystem::remove(name, ec);
         printl("Cannot write the MIDI file " + name);

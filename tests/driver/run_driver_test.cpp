@@ -1,6 +1,13 @@
 // The command line, the job name and the MIDI track assignment.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "common/console.hpp"
 #include "common/records/midi_store.hpp"
 #include "driver/midi_channels.hpp"
 #include "driver/run_driver.hpp"
@@ -103,6 +110,50 @@ TEST(MidiTracks, MoreThanTwelveLinesAreRefused) {
     for (int iv = 1; iv <= 7; ++iv) commidi.istwoline(iv) = true;
     EXPECT_EQ(test::stopStatus([] { assignMidiChannels(7); }), 1);
     EXPECT_NE(h.console().find("at most 12 staff lines"), std::string::npos);
+}
+
+// Every file in the folder, by name, with its contents.
+std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        files[entry.path().filename().string()] = text.str();
+    }
+    return files;
+}
+
+// A whole run of the program on `score`, as song.zvk in `dir`.
+int runIn(const std::filesystem::path& dir, const std::string& score) {
+    std::ofstream(dir / "song.zvk", std::ios::binary) << score;
+    resetAllRecords();
+    io().errRecordPath = (dir / "zvkaerr.dat").string();
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const int status = runMain({"song"});
+    std::filesystem::current_path(here);
+    return status;
+}
+
+TEST(OutputFiles, ARunOverTheFilesOfAnEarlierRunLeavesWhatAFreshRunLeaves) {
+    test::Harness h;
+    const std::string score =
+        "2 2 4 4 4 4 0 0 1 1 20 0\nBass\nFlute\nbt\n./\nIt100i43flv90:120b30:90 c4 g c g /\nc8 d e f g a b c /\n";
+    const auto fresh = h.dir() / "fresh";
+    const auto rerun = h.dir() / "rerun";
+    std::filesystem::create_directories(fresh);
+    std::filesystem::create_directories(rerun);
+    // Longer and shorter files of an earlier run: the log, the TeX, the
+    // MIDI file and the error record.
+    for (const char* name : {"song.zvl", "song.mid"}) std::ofstream(rerun / name) << std::string(50000, 'x');
+    std::ofstream(rerun / "song.tex") << "old\n";
+    std::ofstream(rerun / "zvkaerr.dat") << "    17\nmore text of an old record\n";
+    ASSERT_EQ(runIn(fresh, score), 0) << h.console();
+    ASSERT_EQ(runIn(rerun, score), 0) << h.console();
+    const auto expected = filesIn(fresh);
+    EXPECT_EQ(expected.size(), 5u);  // song.zvk and the four files it writes
+    EXPECT_EQ(filesIn(rerun), expected);
 }
 
 }  // namespace
