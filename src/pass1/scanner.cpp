@@ -20,6 +20,7 @@
 #include "pass1/scan_figures.hpp"
 #include "pass1/scan_grace.hpp"
 #include "pass1/scan_literal.hpp"
+#include "pass1/note_count.hpp"
 #include "pass1/scan_notes.hpp"
 #include "pass1/scan_ornaments.hpp"
 #include "pass1/scan_slurs.hpp"
@@ -120,7 +121,7 @@ void scanSymbols(bool& isinblock1, int& lfigon1, bool& isoptim, bool wholeBlock)
         }
         switch (ch) {
             case 'a': case 'b': case 'c': case 'd': case 'e': case 'f': case 'g': case 'r':
-                scanNote(ch, 0, lfigon1);
+                if (!scanPlainNote(ch)) scanNote(ch, 0, lfigon1);
                 break;
             case 'z':
                 scanChordNote();
