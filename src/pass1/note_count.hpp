@@ -66,8 +66,8 @@ inline void countNoteTime(int ivx, int n, int dur) {
 }
 
 // What every note ends with: its duration and kind are stored, and its
-// bar bookkeeping done.
-inline void finishNoteCount(int ivx, int n, int dur, bool rest) {
+// bar bookkeeping done. (Always inline, as the plain note is.)
+[[gnu::always_inline]] inline void finishNoteCount(int ivx, int n, int dur, bool rest) {
     a1ll.ndur1(ivx, n) = dur;
     a1ll.isrest1(ivx, n) = rest;
     countNoteTime(ivx, n, dur);
