@@ -121,7 +121,12 @@ void scanSymbols(bool& isinblock1, int& lfigon1, bool& isoptim, bool wholeBlock)
         }
         switch (ch) {
             case 'a': case 'b': case 'c': case 'd': case 'e': case 'f': case 'g': case 'r':
-                if (!scanPlainNote(ch)) scanNote(ch, 0, lfigon1);
+                if (scanPlainNote(ch)) {
+                    // A plain note neither ends the block nor reaches the end of the input.
+                    if (!wholeBlock) return;
+                    continue;
+                }
+                scanNote(ch, 0, lfigon1);
                 break;
             case 'z':
                 scanChordNote();
