@@ -99,17 +99,21 @@ inline bool readCharFromStore(Pass pass, Line& line, int& icolumn, char& readchq
     if (next < 1 || next > inbuff.nbuflines) return false;
     const int length = inbuff.lenline(next);
     const int start = inbuff.ibufpos;
-    using Store = decltype(inbuff.buftext);
-    if (length > 0 && start >= 0 && start + length <= Store::hi) {
-        line.assign(std::string_view(&inbuff.buftext(start + 1), static_cast<std::size_t>(length)));
-    } else {
-        assignStoredText(line, start, length);
-    }
     inbuff.ibufpos = start + length;
     inbuff.inextln = next + 1;
     icolumn = 1;
     if (pass == Pass::first) ++c1omget.nlineinp;
-    readchq = line(1);
+    using Store = decltype(inbuff.buftext);
+    if (length > 0 && start >= 0 && start + length <= Store::hi) {
+        // The first character is taken from the store, so that copying the
+        // text into the line is the last step.
+        const char* text = &inbuff.buftext(start + 1);
+        readchq = text[0];
+        line.assign(std::string_view(text, static_cast<std::size_t>(length)));
+    } else {
+        assignStoredText(line, start, length);
+        readchq = line(1);
+    }
     return true;
 }
 

@@ -62,11 +62,7 @@ bool rhythmOf(const VoiceOrder& ivorder, int nvoices, BarRhythm& key) {
         if (!key.addVoice(ivx, notes)) return false;
         // The voice's notes lie together: both ends are checked, then read in one run.
         static_cast<void>(a1ll.ndur1(ivx, notes));
-        const int* durs = &a1ll.ndur1(ivx, 1);
-        for (int n = 0; n < notes; ++n) {
-            if (durs[n] <= 0) return false;
-            key.addDuration(durs[n]);
-        }
+        if (!key.addDurations(&a1ll.ndur1(ivx, 1), notes)) return false;
     }
     return true;
 }

@@ -51,10 +51,26 @@ struct BarRhythm {
         durs[static_cast<std::size_t>(ndurs++)] = dur;
         mix(static_cast<std::uint32_t>(dur));
     }
+    // The durations of the voice just added, `count` of them from d on, as
+    // addDuration adds them one by one; false, with the key left unfinished,
+    // at the first one that is not positive.
+    bool addDurations(const int* d, int count) {
+        std::uint32_t h = hash;
+        int* out = durs.data() + ndurs;
+        for (int n = 0; n < count; ++n) {
+            if (d[n] <= 0) return false;
+            out[n] = d[n];
+            h = (h ^ static_cast<std::uint32_t>(d[n])) * kMixFactor;
+        }
+        ndurs += count;
+        hash = h;
+        return true;
+    }
     bool sameAs(const BarRhythm& other) const;
 
 private:
-    void mix(std::uint32_t value) { hash = (hash ^ value) * 2654435761U; }
+    static constexpr std::uint32_t kMixFactor = 2654435761U;
+    void mix(std::uint32_t value) { hash = (hash ^ value) * kMixFactor; }
 };
 
 // One spacing segment as the measurement files it, with the bar's elastic

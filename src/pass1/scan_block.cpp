@@ -43,6 +43,28 @@ namespace {
     commidi.istwoline(iv) = true;
 }
 
+// Clears the note cells of voice iv up to its note count. Notes are only
+// ever stored at positions up to the voice's note count, and every place
+// that sets the count back to 0 clears what lies below it: the cells past
+// the count are clear already, so that a voice of a few notes is cleared
+// as one piece of fixed size.
+void clearUsedNoteCells(int iv) {
+    constexpr int kShortVoice = 16;
+    const int count = a1ll.nnotes1(iv);
+    if (count <= kShortVoice) {
+        // The piece's last cells are checked as single accesses are.
+        static_cast<void>(a1ll.isrest1(iv, kShortVoice));
+        static_cast<void>(c1ommvl.itupflg1(iv, kShortVoice));
+        std::fill_n(&a1ll.isrest1(iv, 1), kShortVoice, false);
+        std::fill_n(&c1ommvl.itupflg1(iv, 1), kShortVoice, 0);
+        return;
+    }
+    for (int n = 1; n <= count; ++n) {
+        a1ll.isrest1(iv, n) = false;
+        c1ommvl.itupflg1(iv, n) = 0;
+    }
+}
+
 }  // namespace
 
 void startInputBlock() {
@@ -55,13 +77,7 @@ void startInputBlock() {
         c1ommvl.nvmx1(iv) = 1;
         c1ommvl.ivmx1(iv, 1) = iv;
         a1ll.itimeblk(iv) = 0;
-        // Notes are only ever stored at positions up to the voice's note
-        // count, and every place that sets the count back to 0 clears what
-        // lies below it: the cells past the count are clear already.
-        for (int n = 1; n <= a1ll.nnotes1(iv); ++n) {
-            a1ll.isrest1(iv, n) = false;
-            c1ommvl.itupflg1(iv, n) = 0;
-        }
+        clearUsedNoteCells(iv);
         a1ll.nnotes1(iv) = 0;
     }
     a1ll.iv1 = 1;

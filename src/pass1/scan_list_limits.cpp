@@ -14,7 +14,6 @@
 #include "common/records/pass1_lists.hpp"
 #include "common/records/pass1_state.hpp"
 #include "common/records/pass2_state.hpp"
-#include "common/reset_record.hpp"
 #include "pass1/scan_support.hpp"
 
 namespace zvk {
@@ -76,11 +75,36 @@ void toggleOpenSlur(int key) {
 }  // namespace
 
 void startBlockLists() {
-    // Slurs still open stay in the list.
-    std::set<int> open = std::move(c1omlists.slopen1);
-    resetRecord<C1omlists>(c1omlists);
-    c1omlists.nslrec1 = static_cast<int>(open.size());
-    c1omlists.slopen1 = std::move(open);
+    // Every count and flag goes back to its start value, one by one: a
+    // clear of the whole record at every block takes a string store that
+    // costs more to start than the fields themselves. Slurs still open stay
+    // in the list.
+    C1omlists& l = c1omlists;
+    l.ncrdnote1 = 0;
+    l.ntrill1 = 0;
+    l.nornsh1 = 0;
+    l.ncbmark1 = 0;
+    l.ngrgrp1 = 0;
+    l.ngrnote1 = 0;
+    l.ndyn1 = 0;
+    l.ntxdyn1 = 0;
+    l.nlitstr1 = 0;
+    l.ivxlit1 = 0;
+    l.iplit1 = 0;
+    l.narpsh1 = 0;
+    l.nusrsp1 = 0;
+    l.nfig1.fill(0);
+    l.nusrsh1.fill(0);
+    l.ndotsh1.fill(0);
+    l.nfbeam1.fill(0);
+    l.nbarnotes1.fill(0);
+    l.nslrec1 = static_cast<int>(l.slopen1.size());
+    l.fbrep1 = false;
+    l.fbper1 = 0.0f;
+    l.fbrep01 = 0.0f;
+    l.fbauto1 = false;
+    l.trillrept1 = false;
+    l.trillnote1 = false;
 }
 
 void resetBlockLists() { c1omlists = C1omlists{}; }

@@ -10,6 +10,7 @@
 #include "driver/number_readers.hpp"
 #include "driver/meter_fields.hpp"
 #include "pass1/scan_chord_shifts.hpp"
+#include "pass1/note_count.hpp"
 #include "pass1/scan_list_limits.hpp"
 #include "pass1/scan_support.hpp"
 #include "pass1/scan_xtuplets.hpp"
@@ -266,17 +267,6 @@ void readOptions(NoteScan& s, int& n, int& lfigon1) {
     return k >= 0 && k <= 7 ? kCodes[k] : -1;
 }
 
-// The duration of a note that is not one of a pair nor a bar's rest: its
-// value, lengthened by a double dot.
-int plainDuration(const NoteScan& s) {
-    int dur = i1fnodur(c1omnotes.idurcode1, s.dotq);
-    if (c1omnotes.lddot1 == 1) {
-        dur = dur * 7 / 6;
-        c1omnotes.lddot1 = 0;
-    }
-    return dur;
-}
-
 // The duration of a note of a pair, of a multibar rest or of a full-bar
 // rest (noteDuration's rarer cases, out of line).
 [[gnu::noinline]] int specialDuration(NoteScan& s, int n) {
@@ -298,12 +288,12 @@ int plainDuration(const NoteScan& s) {
         c1omnotes.idurcode1 = codeForBar(a1ll.lenbar);
         return a1ll.lenbar;
     }
-    return plainDuration(s);
+    return plainNoteDuration(s.dotq);
 }
 
 int noteDuration(NoteScan& s, int n) {
     if (s.pair != 0 || s.multibar || s.fullbar) return specialDuration(s, n);
-    return plainDuration(s);
+    return plainNoteDuration(s.dotq);
 }
 
 // A note with an octave digit (in column octcol) has the level
@@ -315,33 +305,6 @@ void checkPitchLevel(char letter, int octave, int octsigns, int octcol) {
     const int level = 7 * octave + step + 1 + 7 * octsigns;
     if (level < kLowestLevel || level > kHighestLevel)
         scanError(octcol, "This note lies outside the pitch levels 0 to 127!");
-}
-
-// Forced beam and bar bookkeeping of note n of the current voice, of
-// duration dur.
-void countNote(int n, int dur) {
-    const int ivx = c1ommvl.ivx1;
-    if (c1omget.fbeamon1 && dur > 15 && !(n > 1 && a1ll.ndur1(ivx, n - 1) == 0))
-        scanError(scanCol(), "Unbeamable thing in forced beam!");
-    int& timeblk = a1ll.itimeblk(ivx);
-    const int before = timeblk;
-    timeblk = before + dur;
-    if (timeblk % a1ll.lenbar == 0) {
-        ++a1ll.nbarblk;
-        if (comkeys.lgrpshft1) comkeys.lshftbar1 = true;
-        if (a1ll.nbarblk > kMaxBarsPerBlock) scanError(scanCol(), "Cannot have more than 15 bars in an input block!");
-        a1ll.nncumbar(ivx, a1ll.nbarblk) = a1ll.nnotes1(ivx);
-        if (a1ll.firstblk && a1ll.lenbar != a1ll.lenbarful) {
-            if (timeblk != a1ll.lenpick) scanError(scanCol(), "Pickup bar length disagrees with mtrnum0!");
-            a1ll.lenbar = a1ll.lenbarful;
-            timeblk = 0;
-        }
-    } else if (comkeys.lshftbar1) {
-        if (comkeys.lgrpshft1) scanError(scanCol(), "Bar ended with user-defined shift still on!");
-        comkeys.lshftbar1 = false;
-    } else if (timeblk / a1ll.lenbar > before / a1ll.lenbar) {
-        scanError(scanCol() - 1, "This note spans a bar line!");
-    }
 }
 
 }  // namespace
@@ -358,13 +321,7 @@ void scanNote(char letter, int pairState, int& lfigon1) {
     for (;;) {
         const int ivx = c1ommvl.ivx1;
         const int letterCol = scanCol();
-        if (c1omnotes.ibarcnt + a1ll.nbarblk + 1 > kMaxBars)
-            scanError(letterCol, "A piece can have at most 3998 bars!");
-        int n = a1ll.nnotes1(ivx) + 1;
-        if (n > kNotesPerVoice) scanError(letterCol, ">200 notes in line of music. Use smaller blocks!");
-        a1ll.nnotes1(ivx) = n;
-        countMainNote(letterCol);
-        countBeamAtNote(letterCol);
+        int n = startNoteCount(ivx, letterCol);
         s.dotq = ' ';
         s.fullbar = false;
         s.multibar = false;
@@ -375,15 +332,8 @@ void scanNote(char letter, int pairState, int& lfigon1) {
         s.octsigns = 0;
         readOptions(s, n, lfigon1);
         if (!isRest(s)) checkPitchLevel(s.letter, s.octave, s.octsigns, s.octcol);
-        // In the bar of the block's multibar rest every line of music gives
-        // that rest and nothing else.
-        if (!s.multibar && c1omnotes.ibarmrst1 > 0 && c1omnotes.ibarmrst1 == a1ll.nbarblk + 1)
-            scanError(letterCol, "Must enter same multi-bar rest in every voice!");
-        const int dur = noteDuration(s, n);
-        a1ll.ndur1(ivx, n) = dur;
-        a1ll.isrest1(ivx, n) = isRest(s);
-        countNote(n, dur);
-        noteEndOfNote();
+        if (!s.multibar) checkNotInMultibarBar(letterCol);
+        finishNoteCount(ivx, n, noteDuration(s, n), isRest(s));
         if (s.pair != 1 && s.pair != 3) return;
         const char next = nextInLine();
         if (!isOneOf(next, "abcedfgr")) scanError(scanCol(), "Expected note name or \"r\" here!");

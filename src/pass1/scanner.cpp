@@ -20,6 +20,7 @@
 #include "pass1/scan_figures.hpp"
 #include "pass1/scan_grace.hpp"
 #include "pass1/scan_literal.hpp"
+#include "pass1/note_count.hpp"
 #include "pass1/scan_notes.hpp"
 #include "pass1/scan_ornaments.hpp"
 #include "pass1/scan_slurs.hpp"
@@ -120,6 +121,11 @@ void scanSymbols(bool& isinblock1, int& lfigon1, bool& isoptim, bool wholeBlock)
         }
         switch (ch) {
             case 'a': case 'b': case 'c': case 'd': case 'e': case 'f': case 'g': case 'r':
+                if (scanPlainNote(ch)) {
+                    // A plain note neither ends the block nor reaches the end of the input.
+                    if (!wholeBlock) return;
+                    continue;
+                }
                 scanNote(ch, 0, lfigon1);
                 break;
             case 'z':

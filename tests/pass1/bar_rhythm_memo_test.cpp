@@ -64,6 +64,29 @@ TEST(BarRhythmMemo, KeepsNoVoiceWithoutNotesNorMoreNotesThanItHolds) {
     EXPECT_FALSE(key.addVoice(3, 1));
 }
 
+TEST(BarRhythmMemo, DurationsAddedInOneRunMakeTheKeyAddedOneByOne) {
+    const std::vector<int> first{16, 8, 8, 32};
+    const std::vector<int> second{24, 40};
+    BarRhythm key;
+    key.start(64, kTolBits);
+    ASSERT_TRUE(key.addVoice(1, 4));
+    EXPECT_TRUE(key.addDurations(first.data(), 4));
+    ASSERT_TRUE(key.addVoice(2, 2));
+    EXPECT_TRUE(key.addDurations(second.data(), 2));
+    const BarRhythm oneByOne = rhythm(64, {first, second});
+    EXPECT_EQ(key.hash, oneByOne.hash);
+    EXPECT_EQ(key.ndurs, 6);
+    EXPECT_TRUE(key.sameAs(oneByOne));
+    EXPECT_FALSE(key.sameAs(rhythm(64, {first, {24, 41}})));
+
+    // A duration that is not positive leaves the key unfinished.
+    const std::vector<int> withZero{16, 0, 48};
+    BarRhythm refused;
+    refused.start(64, kTolBits);
+    ASSERT_TRUE(refused.addVoice(1, 3));
+    EXPECT_FALSE(refused.addDurations(withZero.data(), 3));
+}
+
 TEST(BarRhythmMemo, NeverGivesTheMeasureOfAnotherRhythm) {
     BarRhythmMemo memo;
     std::vector<BarRhythm> keys;
