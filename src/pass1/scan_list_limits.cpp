@@ -74,6 +74,11 @@ void toggleOpenSlur(int key) {
 
 }  // namespace
 
+// startBlockLists names every member of the record: one added to the record
+// must be set back there too (this trips when the record's size changes).
+static_assert(sizeof(C1omlists) == 288 + sizeof(std::set<int>),
+              "a member added to C1omlists must be set back in startBlockLists");
+
 void startBlockLists() {
     // Every count and flag goes back to its start value, one by one: a
     // clear of the whole record at every block takes a string store that
