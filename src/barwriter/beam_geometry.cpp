@@ -208,15 +208,26 @@ struct BeamNotes {
     float x[kLineMemoNotes + 1];
 };
 
+// Levels that fit in 12 bits are kept in a key word two to a word, each
+// with its multiplicity field.
+bool levelsFitTwelveBits(int n, const int* level) {
+    for (int i = 1; i <= n; ++i) {
+        if (level[i] < -2048 || level[i] > 2047) return false;
+    }
+    return true;
+}
+
 // beamLine from the memo of beams of up to N notes (n at most N, levels of
-// 16 bits, one middle line for the staff). beamLine reads the notes' levels,
+// 12 bits, one middle line for the staff). beamLine reads the notes' levels,
 // multiplicities and offsets, their sums, the first note's horizontal flag,
 // the beam's side, the staff's middle line, whether an xtuplet is open, and
-// the tolerance, stem and slope settings: the key holds all of them (the
-// unused note words 0).
+// the tolerance, stem and slope settings: the key holds all of them but the
+// sums, which are those of the levels and offsets in the key, added in their
+// order (the unused note words 0).
 template <int N>
 void keptBeamLine(int ivx, int iv, int ibm, int n, int ipb1, bool horiz, const BeamNotes& notes) {
-    using Memo = ExactMemo<BeamLine, 2 * N + 10, 256>;
+    constexpr std::size_t s = N / 2 + N;  // the first word after the notes'
+    using Memo = ExactMemo<BeamLine, s + 8, 256>;
     static Memo kept;
     typename Memo::Key key{};
     const bool up = all.ulbeam(ivx, ibm) == 'u';
@@ -224,21 +235,19 @@ void keptBeamLine(int ivx, int iv, int ibm, int n, int ipb1, bool horiz, const B
     // The notes' words come first: the settings after them mix them into the
     // slot's choice.
     for (int i = 1; i <= n; ++i) {
-        const auto half = static_cast<std::uint32_t>(static_cast<std::uint16_t>(notes.level[i]));
-        key[static_cast<std::size_t>(2 * (i - 1))] = half | static_cast<std::uint32_t>(notes.mult[i]) << 16;
-        key[static_cast<std::size_t>(2 * (i - 1) + 1)] = keyBits(notes.x[i]);
+        const std::uint32_t half = (static_cast<std::uint32_t>(notes.level[i]) & 0xFFFU) |
+                                   static_cast<std::uint32_t>(notes.mult[i]) << 12;
+        key[static_cast<std::size_t>((i - 1) / 2)] |= half << (16 * ((i - 1) % 2));
+        key[static_cast<std::size_t>(N / 2 + i - 1)] = keyBits(notes.x[i]);
     }
-    constexpr std::size_t s = 2 * N;
     key[s] = static_cast<std::uint32_t>(n) | (horiz ? 1U << 8 : 0U) | (up ? 1U << 9 : 0U) | (xtup ? 1U << 10 : 0U);
     key[s + 1] = static_cast<std::uint32_t>(comcc.levmidch(iv, 1));
-    key[s + 2] = keyBits(comipb.bmxsum);
-    key[s + 3] = keyBits(comipb.bmlevsum);
-    key[s + 4] = keyBits(all.stemdef);
-    key[s + 5] = keyBits(all.stemmin);
-    key[s + 6] = keyBits(all.rmsstmax);
-    key[s + 7] = keyBits(all.slopefac);
-    key[s + 8] = keyBits(combmh.bmstemx);
-    key[s + 9] = keyBits(comtol.comptol);
+    key[s + 2] = keyBits(all.stemdef);
+    key[s + 3] = keyBits(all.stemmin);
+    key[s + 4] = keyBits(all.rmsstmax);
+    key[s + 5] = keyBits(all.slopefac);
+    key[s + 6] = keyBits(combmh.bmstemx);
+    key[s + 7] = keyBits(comtol.comptol);
     const BeamLine& line = kept.get(key, [&] {
         beamLine(ivx, iv, ibm, n, ipb1, horiz);
         return BeamLine{comipb.medslope, comxtup.ibmslope(ivx), comxtup.levbmstrt(ivx)};
@@ -329,7 +338,7 @@ void setupb() {
 
     // 4.-9. The slope, start level and stems, from a memo when the beam is
     // short and its staff has one middle line.
-    if (n <= kLineMemoNotes && comcc.nclefch(iv) == 1 && levelsFitHalfWords(n, notes.level)) {
+    if (n <= kLineMemoNotes && comcc.nclefch(iv) == 1 && levelsFitTwelveBits(n, notes.level)) {
         if (n <= kLineMemoNotes / 2) {
             keptBeamLine<kLineMemoNotes / 2>(ivx, iv, ibm, n, ipb1, horiz, notes);
         } else {
