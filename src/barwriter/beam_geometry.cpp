@@ -208,17 +208,9 @@ struct BeamNotes {
     float x[kLineMemoNotes + 1];
 };
 
-// Levels that fit in 12 bits are kept in a key word two to a word, each
-// with its multiplicity field.
-bool levelsFitTwelveBits(int n, const int* level) {
-    for (int i = 1; i <= n; ++i) {
-        if (level[i] < -2048 || level[i] > 2047) return false;
-    }
-    return true;
-}
-
 // beamLine from the memo of beams of up to N notes (n at most N, levels of
-// 12 bits, one middle line for the staff). beamLine reads the notes' levels,
+// 12 bits, kept two to a key word with their multiplicities, one middle
+// line for the staff). beamLine reads the notes' levels,
 // multiplicities and offsets, their sums, the first note's horizontal flag,
 // the beam's side, the staff's middle line, whether an xtuplet is open, and
 // the tolerance, stem and slope settings: the key holds all of them but the
@@ -280,6 +272,7 @@ void setupb() {
     int ndoubled = 0;
     int xtfirst = 0;  // first note of the open xtuplet, 0 when none is open
     BeamNotes notes;  // the first notes' levels, multiplicities and offsets, for the line's memo
+    bool twelveBits = true;  // whether those levels fit in 12 bits
     for (int ip = ipfirst; ip <= iplast; ++ip) {
         const std::int32_t acc = all.iaccflg(ivx, ip);
         if (!isRest(ivx, ip)) {
@@ -291,6 +284,7 @@ void setupb() {
             comipb.bmxsum += x;
             comipb.bmlevsum += static_cast<float>(level);
             if (n <= kLineMemoNotes) {
+                twelveBits = twelveBits && level >= -2048 && level <= 2047;
                 notes.level[n] = level;
                 notes.mult[n] = getField(all.mbeamst(ivx, ip), field::mult8);
                 notes.x[n] = x;
@@ -338,7 +332,7 @@ void setupb() {
 
     // 4.-9. The slope, start level and stems, from a memo when the beam is
     // short and its staff has one middle line.
-    if (n <= kLineMemoNotes && comcc.nclefch(iv) == 1 && levelsFitTwelveBits(n, notes.level)) {
+    if (n <= kLineMemoNotes && comcc.nclefch(iv) == 1 && twelveBits) {
         if (n <= kLineMemoNotes / 2) {
             keptBeamLine<kLineMemoNotes / 2>(ivx, iv, ibm, n, ipb1, horiz, notes);
         } else {
