@@ -50,21 +50,27 @@ void doacc(int& iaccsh, int iaccvsh, std::string& accmacq, int& lenaccmac, std::
     lenaccmac = 0;
     if (lensym == 0) return;  // no symbol: nothing is written
 
-    const std::string bs(1, all.bslash);
+    accmacq += all.bslash;
     if (shifted) {
         const float x = static_cast<float>(iaccsh) * 0.05f;
-        accmacq = bs + (left ? "loffset{" : "roffset{") + fmtTexFixed(x, x < 1.0f ? 3 : 4, 2) + "}{" + bs;
-    } else {
-        accmacq = bs;
+        accmacq += left ? "loffset{" : "roffset{";
+        accmacq += fmtTexFixed(x, x < 1.0f ? 3 : 4, 2);
+        accmacq += "}{";
+        accmacq += all.bslash;
     }
     if ((iaccflg & kBigForm) != 0) accmacq += "big";
     if (iscaut) accmacq += "c";
     accmacq += sym;
-    std::string pitch;
+    static std::string pitch;  // reused from accidental to accidental
     int lenpitch = 0;
     notefq(pitch, lenpitch, iaccvsh != 0 ? levpitch + iaccvsh - kVerticalBias : levpitch, levmid);
-    if (lenpitch == 1) addblank(pitch, lenpitch);
-    accmacq += pitch.substr(0, static_cast<std::size_t>(lenpitch));
+    if (lenpitch == 1) {
+        // A lone letter after a blank.
+        accmacq += ' ';
+        accmacq += pitch[0];
+    } else {
+        accmacq.append(pitch, 0, static_cast<std::size_t>(lenpitch));
+    }
     if (shifted) accmacq += "}";
     lenaccmac = static_cast<int>(accmacq.size());
 }

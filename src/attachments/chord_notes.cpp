@@ -30,15 +30,22 @@ constexpr int kAdDrop = 20;  // option Ad: the dot of a chord note on a line goe
 
 bool powerOfTwo(int d) { return (d & (d - 1)) == 0; }
 
-std::string headMacro(std::int32_t w, int idurmain, bool lddot, bool isdotxtup) {
-    const std::string bs(1, all.bslash);
-    if (idurmain == kBreve) return bs + "zbreve";
-    std::string m = bs;
+void appendHeadMacro(std::string& m, std::int32_t w, int idurmain, bool lddot, bool isdotxtup) {
+    m += all.bslash;
+    if (idurmain == kBreve) {
+        m += "zbreve";
+        return;
+    }
     m += flagOn(w, field::crdleft) ? 'l' : flagOn(w, field::crdright) ? 'r' : 'z';
     m += idurmain < 32 ? 'q' : idurmain < 64 ? 'h' : 'w';
     if (!powerOfTwo(idurmain) || isdotxtup) m += lddot && !isdotxtup ? "pp" : "p";
-    return m;
 }
+
+// The texts of a chord note, its accidental and its pitch, reused from note
+// to note.
+std::string chordNoteText;
+std::string chordAccidentalText;
+std::string chordPitchText;
 
 }  // namespace
 
@@ -104,25 +111,31 @@ void docrd(int ivx, int inote, int idurmain, int levmid, int iv, float tnote, st
         }
 
         // 5-7. The accidental, the head and the pitch.
-        std::string note = headMacro(w, idurmain, lddot, isdotxtup);
+        std::string& note = chordNoteText;
+        note.clear();
         if (flagOn(w, field::crdhasac) && !flagOn(w, field::crdnoprt)) {
             int code = getField(w, field::crdaccode);
             if (spfacs.wbigacc != kBigAccidentalsOff) code += kBigForm;
             int iaccsh = getField(sh, field::crdaccdx) - kNoShiftField;
-            std::string acc;
             int lenacc = 0;
-            doacc(iaccsh, getField(sh, field::crdaccdy), acc, lenacc, code, levtrue, ncmid(iv, inote),
+            doacc(iaccsh, getField(sh, field::crdaccdy), chordAccidentalText, lenacc, code, levtrue, ncmid(iv, inote),
                   flagOn(w, field::crdcaut));
             if (lenacc > 0) {
-                note = acc + note;
+                note = chordAccidentalText;
                 commidi.iscrdacc = true;
             }
         }
-        std::string pitch;
+        appendHeadMacro(note, w, idurmain, lddot, isdotxtup);
+        std::string& pitch = chordPitchText;
         int lenpitch = 0;
         notefq(pitch, lenpitch, lev, levmid);
-        if (lenpitch == 1) addblank(pitch, lenpitch);
-        note += pitch.substr(0, static_cast<std::size_t>(lenpitch));
+        if (lenpitch == 1) {
+            // A lone letter after a blank.
+            note += ' ';
+            note += pitch[0];
+        } else {
+            note.append(pitch, 0, static_cast<std::size_t>(lenpitch));
+        }
 
         // 8-9. The arpeggio, then the note.
         if (flagOn(w, field::crdarp)) putarp(tnote, ivx, inote, lev, levmid, texlineq, lentexln);

@@ -1,5 +1,6 @@
 // Dynamic marks, text dynamics and hairpins of a note, with the back-patch of a PostScript hairpin's start level.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -48,9 +49,10 @@ bool isHairpinEnd(int t) {
     return t == kPsEnd;
 }
 
-std::string markName(int t) {
+// Appends the name of mark t.
+void appendMarkName(std::string& out, int t) {
     const std::string_view slot = kDynTable.substr(static_cast<std::size_t>(4 * (t - 1)), 4);
-    return std::string(slot.substr(0, static_cast<std::size_t>(lenstr(slot))));
+    out.append(slot.substr(0, static_cast<std::size_t>(lenstr(slot))));
 }
 
 std::string voiceNumber(int ivx) {
@@ -58,18 +60,38 @@ std::string voiceNumber(int ivx) {
     return "{1" + fmtNum(ivx % 10) + "}";
 }
 
-std::string macroName(int t, int ivx) {
-    if (t == kText) return "\\txtdyn";
-    if (isMark(t)) return "\\zvkdyn";
-    static constexpr std::string_view font[] = {"\\hpstrt", "\\hpcend", "\\hpdend"};
-    static constexpr std::string_view ps[] = {"\\Icresc", "\\Idecresc", "\\Tcresc"};
-    const auto k = static_cast<std::size_t>(t - kHairpinFirst);
-    return std::string(comslur.fontslur ? font[k] : ps[k]) + voiceNumber(ivx);
+// Appends the macro of item t of voice ivx.
+void appendMacroName(std::string& out, int t, int ivx) {
+    if (t == kText) {
+        out += "\\txtdyn";
+    } else if (isMark(t)) {
+        out += "\\zvkdyn";
+    } else {
+        static constexpr std::string_view font[] = {"\\hpstrt", "\\hpcend", "\\hpdend"};
+        static constexpr std::string_view ps[] = {"\\Icresc", "\\Idecresc", "\\Tcresc"};
+        const auto k = static_cast<std::size_t>(t - kHairpinFirst);
+        out += comslur.fontslur ? font[k] : ps[k];
+        out += voiceNumber(ivx);
+    }
+}
+
+// Appends a level as a TeX argument: one digit alone, anything else in braces.
+void appendLevelField(std::string& out, int lev) {
+    if (lev >= 0 && lev <= 9) {
+        out += static_cast<char>('0' + lev);
+        return;
+    }
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, lev).ptr;
+    out += '{';
+    out.append(digits, static_cast<std::size_t>(end - digits));
+    out += '}';
 }
 
 std::string levelField(int lev) {
-    if (lev >= 0 && lev <= 9) return fmtNum(lev);
-    return "{" + fmtNum(lev) + "}";
+    std::string text;
+    appendLevelField(text, lev);
+    return text;
 }
 
 // Shift of a hairpin start after the mark t on the same note, and of a
@@ -144,7 +166,8 @@ void dodyn(int ivx, int inote, int levnote, int levmid, bool isnostem, std::stri
         const bool hasdy = flagOn(w, field::dynhasdy);
         const int dy = fieldValue(w, field::dyndy);
         static std::string text;  // the mark's macro, reused from mark to mark
-        text.assign(macroName(t, ivx));
+        text.clear();
+        appendMacroName(text, t, ivx);
 
         int lev = t >= 1 && t <= 5 ? r + 1 : (t >= kHairpinFirst ? r + 2 : r);
         lev = lev - levmid + 4;
@@ -175,11 +198,17 @@ void dodyn(int ivx, int inote, int levnote, int levmid, bool isnostem, std::stri
         if (!comslur.fontslur && t >= kHairpinFirst) x = (x + 0.5f) * 6.0f / 2.5f;
 
         if (!isHairpinStart(t)) {
-            text += levelField(lev);
+            appendLevelField(text, lev);
         } else if (!comslur.fontslur) {
             text += kPlaceholder;
         }
-        text += std::fabs(x) < 0.001f ? std::string("0") : "{" + oneDecimalText(x) + "}";
+        if (std::fabs(x) < 0.001f) {
+            text += '0';
+        } else {
+            text += '{';
+            appendOneDecimalText(text, x);
+            text += '}';
+        }
 
         if (t == kText) {
             const int key = ivx + 16 * inote;
@@ -198,7 +227,8 @@ void dodyn(int ivx, int inote, int levnote, int levmid, bool isnostem, std::stri
             const std::string& txt = comdyn.txdynq(m);
             text += textPrefix() + txt.substr(0, static_cast<std::size_t>(lenstr(txt))) + "}";
         } else if (isMark(t)) {
-            text += "\\" + markName(t);
+            text += '\\';
+            appendMarkName(text, t);
         }
         addstr(text, texlineq, lentexln);
 

@@ -70,6 +70,8 @@ const std::string& keptOneDecimalText(float x) {
 
 std::string oneDecimalText(float x) { return keptOneDecimalText(x); }
 
+void appendOneDecimalText(std::string& out, float x) { out += keptOneDecimalText(x); }
+
 SlurNote slurNote(int levnote, int inote, int iv, int kvinst, bool lbmopen, int levmid, char ulbeam, float durpos) {
     SlurNote n;
     n.levnote = levnote;

@@ -18,6 +18,8 @@ void appendPitchText(std::string& out, int level, int levmid);
 
 // x with one decimal in exactly that width.
 std::string oneDecimalText(float x);
+// Appends that text to out.
+void appendOneDecimalText(std::string& out, float x);
 
 // The note a slur writer handles, with what its records need of it.
 struct SlurNote {

@@ -1,7 +1,6 @@
 // Small texts of the bar writer: the spacing field of a note group, the segno height, a centred lifted rest, a line written as it stands.
 #include "barwriter/bar_text.hpp"
 
-#include <cstring>
 
 #include "barwriter/bar_call.hpp"
 #include "common/exact_memo.hpp"
@@ -20,22 +19,17 @@ std::string pnotesField(float x) {
 }
 
 void appendPnotes(std::string& out, char bslash, float x) {
-    static ExactMemo<std::string, 1, 256> kept;  // steps repeat from segment to segment
-    const std::string& field = kept.get({keyBits(x)}, [x] { return pnotesField(x); });
-    // The macro, its field and the closing brace, appended as one piece.
-    char text[32];
-    if (field.size() + 9 > sizeof text) {
-        out += bslash;
-        out += "pnotes{";
-        out += field;
-        out += '}';
-        return;
-    }
-    text[0] = bslash;
-    std::memcpy(text + 1, "pnotes{", 7);
-    std::memcpy(text + 8, field.data(), field.size());
-    text[8 + field.size()] = '}';
-    out.append(text, field.size() + 9);
+    // The macro, its field and the closing brace, kept whole: the steps
+    // repeat from segment to segment.
+    static ExactMemo<std::string, 2, 256> kept;
+    const std::string& text = kept.get({keyBits(x), static_cast<unsigned char>(bslash)}, [x, bslash] {
+        std::string made(1, bslash);
+        made += "pnotes{";
+        made += pnotesField(x);
+        made += '}';
+        return made;
+    });
+    out += text;
 }
 
 std::string segnoHeight(int lsegno) {

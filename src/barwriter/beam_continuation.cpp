@@ -152,6 +152,17 @@ inline std::string_view beamNumber(int ivx) {
     return negativeBeamNumber(n);
 }
 
+// The beam numbers of the voices below twelve, each in a piece of four
+// columns with its length, so that it is copied in one move.
+struct BeamNumberPiece {
+    char text[4];
+    std::size_t size;
+};
+constexpr BeamNumberPiece kBeamNumberPieces[] = {
+    {{'0'}, 1}, {{'1'}, 1}, {{'2'}, 1}, {{'3'}, 1}, {{'4'}, 1}, {{'5'}, 1},
+    {{'6'}, 1}, {{'7'}, 1}, {{'8'}, 1}, {{'9'}, 1}, {{'{', '1', '0', '}'}, 4}, {{'{', '1', '1', '}'}, 4},
+};
+
 // Keeps the first lnote characters of notexq and appends "\qb", the dot
 // text, the beam number of voice ivxbm and the pitch.
 void appendBeamedNote(Writer w, int ivxbm, std::string& notexq, int& lnote) {
@@ -167,16 +178,30 @@ void appendBeamedNote(Writer w, int ivxbm, std::string& notexq, int& lnote) {
     // The pieces are gathered on the stack and appended at once: the
     // backslash, "qb", at most two dots, the short beam number
     // and room for a pitch with a few octave marks.
+    // The pitch text has at least eight columns: a pitch of up to eight is
+    // copied as one piece of eight.
     char text[40];
     std::size_t len = 0;
     const auto put = [&](std::string_view piece) {
         for (const char c : piece) text[len++] = c;
     };
     text[len++] = all.bslash;
-    put("qb");
+    text[len++] = 'q';
+    text[len++] = 'b';
     put(dots);
-    put(beamNumber(ivxbm));
-    if (len + pitch.size() <= sizeof text) {
+    if (ivxbm >= 0 && ivxbm < 12) {
+        const BeamNumberPiece& number = kBeamNumberPieces[ivxbm];
+        std::memcpy(text + len, number.text, sizeof number.text);
+        len += number.size;
+    } else {
+        put(beamNumber(ivxbm));
+    }
+    constexpr std::size_t kPitchPiece = 8;
+    if (pitch.size() <= kPitchPiece && pitchq.size() >= kPitchPiece && len + kPitchPiece <= sizeof text) {
+        std::memcpy(text + len, pitchq.data(), kPitchPiece);
+        len += pitch.size();
+        notexq.append(text, len);
+    } else if (len + pitch.size() <= sizeof text) {
         put(pitch);
         notexq.append(text, len);
     } else {

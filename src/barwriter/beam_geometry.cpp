@@ -113,76 +113,12 @@ float medianSlope(int n) {
     return medianOfSlopes(n, level, x, slopes.data());
 }
 
-}  // namespace
-
-void setupb() {
-    const int ivx = commvl.ivx;
-    const int iv = all.iv;
-    const int ibm = all.ibmcur(ivx);
-    const int ipfirst = all.ipbmfst(ivx, ibm);
-    const int iplast = all.ipbmlst(ivx, ibm);
-
-    // 1. Start.
-    comxtup.ixtcur(ivx) = 0;
-    comxtup.nbmanch(ivx) = 0;
-    comxtup.ibmanch(ivx) = 0;
-    if (isRest(ivx, ipfirst)) strtmid.ibmstate(ivx) = 1;
-    const float x0 = all.xnotesk(ivx, ipfirst);
-    comipb.nbmnotes = 0;
-    comipb.bmxsum = 0.0f;
-    comipb.bmlevsum = 0.0f;
-
-    // 2. The non-rest notes, the flagged notes and the xtuplets.
-    int ndoubled = 0;
-    int xtfirst = 0;  // first note of the open xtuplet, 0 when none is open
-    for (int ip = ipfirst; ip <= iplast; ++ip) {
-        const std::int32_t acc = all.iaccflg(ivx, ip);
-        if (!isRest(ivx, ip)) {
-            const int n = ++comipb.nbmnotes;
-            comipb.ipbeam(n) = ip;
-            comxtup.xbmnote(n) = all.xnotesk(ivx, ip) - x0;
-            comipb.bmxsum += comxtup.xbmnote(n);
-            comipb.bmlevsum += static_cast<float>(all.levnote(ivx, ip));
-            if (flagOn(acc, field::lbmcontn)) {
-                const int j = ++comxtup.nbmanch(ivx);
-                comxtup.levanch(ivx, j) = n;
-            }
-        }
-        const bool doubled = flagOn(acc, field::ltupdbl);
-        if (doubled) ++ndoubled;
-        const int len = all.lennote(ivx, ip);
-        if (xtfirst == 0 && len == 0) {
-            ++comxtup.ixtcur(ivx);
-            xtfirst = ip;
-            ndoubled = doubled ? 1 : 0;
-        } else if (xtfirst > 0 && len > 0) {
-            const int k = comxtup.ixtcur(ivx);
-            const int nx = ip - xtfirst + 1;
-            comxtup.nxtnotes(ivx, k) = nx;
-            comxtup.nxtprint(ivx, k) = nx + ndoubled;
-            const int m = (xtfirst + ip) / 2;
-            float mid = comeskz2.eskzadj(ivx, m) - comeskz2.eskzadj(ivx, xtfirst);
-            if (nx % 2 == 0) mid += 0.5f * (comeskz2.eskzadj(ivx, m + 1) - comeskz2.eskzadj(ivx, m));
-            comxtup.xxtmid(ivx, k) = mid;
-            xtfirst = 0;
-        }
-    }
-
-    // 3.
-    comxtup.ixtcur(ivx) = 0;
-    comipb.medslope = 0.0f;
-
-    const int n = comipb.nbmnotes;
+// Steps 4 to 9 of the geometry: the slope, start level and stems of the
+// beam's n notes gathered in comipb and comxtup (first note ipb1), left in
+// comipb.medslope, comxtup.ibmslope and comxtup.levbmstrt.
+void beamLine(int ivx, int iv, int ibm, int n, int ipb1, bool horiz) {
     int& slope = comxtup.ibmslope(ivx);
     int& lev = comxtup.levbmstrt(ivx);
-    if (n == 0) {
-        // A beam of rests alone: level with the middle line.
-        slope = 0;
-        lev = ncmid(iv, ipfirst);
-        return;
-    }
-    const int ipb1 = comipb.ipbeam(1);
-    const bool horiz = flagOn(all.marknote(ivx, ipb1), field::lbmhoriz);
     const float slopefac = all.slopefac;
 
     // 4. Slope.
@@ -249,6 +185,164 @@ void setupb() {
         slope = xn != 0.0f ? clampSlope(nearestInt((lend - static_cast<float>(lev)) * slopefac / xn, "a beam slope"))
                            : 0;
     }
+
+}
+
+// The result of beamLine for one beam.
+struct BeamLine {
+    float medslope = 0.0f;
+    int slope = 0;
+    int lev = 0;
+};
+
+// Beams of at most this many notes keep their lines in memos (one for beams
+// of up to four notes, one for longer ones): the same beams come back from
+// bar to bar.
+constexpr int kLineMemoNotes = 8;
+
+// The notes of a beam as beamLine reads them: level, multiplicity field and
+// offset of each, 1 to n.
+struct BeamNotes {
+    int level[kLineMemoNotes + 1];
+    int mult[kLineMemoNotes + 1];
+    float x[kLineMemoNotes + 1];
+};
+
+// beamLine from the memo of beams of up to N notes (n at most N, levels of
+// 12 bits, kept two to a key word with their multiplicities, one middle
+// line for the staff). beamLine reads the notes' levels,
+// multiplicities and offsets, their sums, the first note's horizontal flag,
+// the beam's side, the staff's middle line, whether an xtuplet is open, and
+// the tolerance, stem and slope settings: the key holds all of them but the
+// sums, which are those of the levels and offsets in the key, added in their
+// order (the unused note words 0).
+template <int N>
+void keptBeamLine(int ivx, int iv, int ibm, int n, int ipb1, bool horiz, const BeamNotes& notes) {
+    constexpr std::size_t s = N / 2 + N;  // the first word after the notes'
+    using Memo = ExactMemo<BeamLine, s + 8, 256>;
+    static Memo kept;
+    typename Memo::Key key{};
+    const bool up = all.ulbeam(ivx, ibm) == 'u';
+    const bool xtup = comxtup.lxtupon(ivx) != 0;
+    // The notes' words come first: the settings after them mix them into the
+    // slot's choice.
+    for (int i = 1; i <= n; ++i) {
+        const std::uint32_t half = (static_cast<std::uint32_t>(notes.level[i]) & 0xFFFU) |
+                                   static_cast<std::uint32_t>(notes.mult[i]) << 12;
+        key[static_cast<std::size_t>((i - 1) / 2)] |= half << (16 * ((i - 1) % 2));
+        key[static_cast<std::size_t>(N / 2 + i - 1)] = keyBits(notes.x[i]);
+    }
+    key[s] = static_cast<std::uint32_t>(n) | (horiz ? 1U << 8 : 0U) | (up ? 1U << 9 : 0U) | (xtup ? 1U << 10 : 0U);
+    key[s + 1] = static_cast<std::uint32_t>(comcc.levmidch(iv, 1));
+    key[s + 2] = keyBits(all.stemdef);
+    key[s + 3] = keyBits(all.stemmin);
+    key[s + 4] = keyBits(all.rmsstmax);
+    key[s + 5] = keyBits(all.slopefac);
+    key[s + 6] = keyBits(combmh.bmstemx);
+    key[s + 7] = keyBits(comtol.comptol);
+    const BeamLine& line = kept.get(key, [&] {
+        beamLine(ivx, iv, ibm, n, ipb1, horiz);
+        return BeamLine{comipb.medslope, comxtup.ibmslope(ivx), comxtup.levbmstrt(ivx)};
+    });
+    comipb.medslope = line.medslope;
+    comxtup.ibmslope(ivx) = line.slope;
+    comxtup.levbmstrt(ivx) = line.lev;
+}
+
+}  // namespace
+
+void setupb() {
+    const int ivx = commvl.ivx;
+    const int iv = all.iv;
+    const int ibm = all.ibmcur(ivx);
+    const int ipfirst = all.ipbmfst(ivx, ibm);
+    const int iplast = all.ipbmlst(ivx, ibm);
+
+    // 1. Start.
+    comxtup.ixtcur(ivx) = 0;
+    comxtup.nbmanch(ivx) = 0;
+    comxtup.ibmanch(ivx) = 0;
+    if (isRest(ivx, ipfirst)) strtmid.ibmstate(ivx) = 1;
+    const float x0 = all.xnotesk(ivx, ipfirst);
+    comipb.nbmnotes = 0;
+    comipb.bmxsum = 0.0f;
+    comipb.bmlevsum = 0.0f;
+
+    // 2. The non-rest notes, the flagged notes and the xtuplets.
+    int ndoubled = 0;
+    int xtfirst = 0;  // first note of the open xtuplet, 0 when none is open
+    BeamNotes notes;  // the first notes' levels, multiplicities and offsets, for the line's memo
+    bool twelveBits = true;  // whether those levels fit in 12 bits
+    for (int ip = ipfirst; ip <= iplast; ++ip) {
+        const std::int32_t acc = all.iaccflg(ivx, ip);
+        if (!isRest(ivx, ip)) {
+            const int n = ++comipb.nbmnotes;
+            comipb.ipbeam(n) = ip;
+            const float x = all.xnotesk(ivx, ip) - x0;
+            const int level = all.levnote(ivx, ip);
+            comxtup.xbmnote(n) = x;
+            comipb.bmxsum += x;
+            comipb.bmlevsum += static_cast<float>(level);
+            if (n <= kLineMemoNotes) {
+                twelveBits = twelveBits && level >= -2048 && level <= 2047;
+                notes.level[n] = level;
+                notes.mult[n] = getField(all.mbeamst(ivx, ip), field::mult8);
+                notes.x[n] = x;
+            }
+            if (flagOn(acc, field::lbmcontn)) {
+                const int j = ++comxtup.nbmanch(ivx);
+                comxtup.levanch(ivx, j) = n;
+            }
+        }
+        const bool doubled = flagOn(acc, field::ltupdbl);
+        if (doubled) ++ndoubled;
+        const int len = all.lennote(ivx, ip);
+        if (xtfirst == 0 && len == 0) {
+            ++comxtup.ixtcur(ivx);
+            xtfirst = ip;
+            ndoubled = doubled ? 1 : 0;
+        } else if (xtfirst > 0 && len > 0) {
+            const int k = comxtup.ixtcur(ivx);
+            const int nx = ip - xtfirst + 1;
+            comxtup.nxtnotes(ivx, k) = nx;
+            comxtup.nxtprint(ivx, k) = nx + ndoubled;
+            const int m = (xtfirst + ip) / 2;
+            float mid = comeskz2.eskzadj(ivx, m) - comeskz2.eskzadj(ivx, xtfirst);
+            if (nx % 2 == 0) mid += 0.5f * (comeskz2.eskzadj(ivx, m + 1) - comeskz2.eskzadj(ivx, m));
+            comxtup.xxtmid(ivx, k) = mid;
+            xtfirst = 0;
+        }
+    }
+
+    // 3.
+    comxtup.ixtcur(ivx) = 0;
+    comipb.medslope = 0.0f;
+
+    const int n = comipb.nbmnotes;
+    int& slope = comxtup.ibmslope(ivx);
+    int& lev = comxtup.levbmstrt(ivx);
+    if (n == 0) {
+        // A beam of rests alone: level with the middle line.
+        slope = 0;
+        lev = ncmid(iv, ipfirst);
+        return;
+    }
+    const int ipb1 = comipb.ipbeam(1);
+    const bool horiz = flagOn(all.marknote(ivx, ipb1), field::lbmhoriz);
+
+    // 4.-9. The slope, start level and stems, from a memo when the beam is
+    // short and its staff has one middle line.
+    if (n <= kLineMemoNotes && comcc.nclefch(iv) == 1 && twelveBits) {
+        if (n <= kLineMemoNotes / 2) {
+            keptBeamLine<kLineMemoNotes / 2>(ivx, iv, ibm, n, ipb1, horiz, notes);
+        } else {
+            keptBeamLine<kLineMemoNotes>(ivx, iv, ibm, n, ipb1, horiz, notes);
+        }
+    } else {
+        beamLine(ivx, iv, ibm, n, ipb1, horiz);
+    }
+    const float slopefac = all.slopefac;
+    const auto rise = [&]() { return static_cast<float>(slope) / slopefac; };
 
     // 10. Levels at the flagged notes.
     for (int j = 1; j <= comxtup.nbmanch(ivx); ++j) {

@@ -45,13 +45,18 @@ bool anyOrn(std::int32_t word, std::int32_t mask) { return (getField(word, field
 // Levels the beam's ornamented notes must clear, in beam order.
 void reserveClearance(int f, int m1) {
     const int ivx = commvl.ivx;
+    // Most beams have no ornamented note: the beam's line is looked at from
+    // the first one on.
+    int j = 1;
+    while (j <= comipb.nbmnotes && !flagOn(all.iornflg(ivx, comipb.ipbeam(j)), field::lornany)) ++j;
+    if (j > comipb.nbmnotes) return;
     const int m = ncmid(all.iv, f);
     const float x = static_cast<float>(m1 - 1) * 1.2f;
     const bool up = all.ulbeam(ivx, all.ibmcur(ivx)) == 'u';
     const float rise = static_cast<float>(comxtup.ibmslope(ivx)) / all.slopefac;
     int nentries = 0;
     const auto add = [&](int level) { barwork.levused(ivx, ++nentries) = level; };
-    for (int j = 1; j <= comipb.nbmnotes; ++j) {
+    for (; j <= comipb.nbmnotes; ++j) {
         const int ip = comipb.ipbeam(j);
         std::int32_t& orn = all.iornflg(ivx, ip);
         if (!flagOn(orn, field::lornany)) continue;

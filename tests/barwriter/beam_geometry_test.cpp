@@ -147,5 +147,43 @@ TEST_F(BeamSetup, LeastSquaresFit) {
     EXPECT_EQ(comxtup.levbmstrt(1), 33);
 }
 
+TEST_F(BeamSetup, LineFollowsEverySettingWhenMeasuredAgain) {
+    // Levels 42 and 30 at offsets 0 and 4 (factor 4): median -3, slope -6,
+    // start 39. Measured again and again with one setting changed at a time,
+    // the beam's line follows each change and each return.
+    note(1, 42, 8, 1, 0.0f);
+    note(2, 30, 8, 1, 4.0f);
+    struct Step {
+        const char* what;
+        char side;
+        float stemmin;
+        float slopefac;
+        int slope;
+        int start;
+    };
+    const Step steps[] = {
+        // Stems up 3 and 9: the first is below 3.9, the start rises by 0.9 -> 40.
+        {"up", 'u', 3.9f, 4.0f, -6, 40},
+        // A minimum of 3: nothing moves.
+        {"shorter minimum", 'u', 3.0f, 4.0f, -6, 39},
+        {"minimum back", 'u', 3.9f, 4.0f, -6, 40},
+        // Factor 3: nint(-4.5) = -5; start nint((72 + 4 x 5 / 3) / 2) = 39,
+        // the first stem 3 again: 40.
+        {"factor 3", 'u', 3.9f, 3.0f, -5, 40},
+        // Stems down 9 and 3: the start drops by 0.9 -> 38.
+        {"down", 'l', 3.9f, 4.0f, -6, 38},
+        {"up again", 'u', 3.9f, 4.0f, -6, 40},
+    };
+    for (const Step& s : steps) {
+        all.stemmin = s.stemmin;
+        all.slopefac = s.slopefac;
+        beam(1, 2, s.side);
+        at(1);
+        setupb();
+        EXPECT_EQ(comxtup.ibmslope(1), s.slope) << s.what;
+        EXPECT_EQ(comxtup.levbmstrt(1), s.start) << s.what;
+    }
+}
+
 }  // namespace
 }  // namespace zvk
