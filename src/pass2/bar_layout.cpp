@@ -15,7 +15,9 @@
 #include "common/records/note_side_lists.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
+#include "common/exact_memo.hpp"
 #include "common/spacing_function.hpp"
+#include "pass2/bar_list_memo.hpp"
 #include "reader/per_note_store.hpp"
 
 namespace zvk {
@@ -233,6 +235,13 @@ struct ListSqueeze {
     }
 };
 
+// Whether note ip of voice ivx carries a bar line, a key change or a segno
+// (which end a segment before it when the voice is the first).
+bool barLineMarks(int ivx, int ip, NoteCell cell) {
+    return anyFlag(all.marknote[cell], kBarlineBits) || flagOn(all.iposbm[cell], field::lkeychg) ||
+           ((getField(all.iornflg(ivx, ip), field::iornset) >> kSegnoBit) & 1) != 0;
+}
+
 void buildSegments(BarArrays& bar) {
     const float tol = comtol.comptol;
     const int nlist = comntot.nbarlist;
@@ -248,9 +257,7 @@ void buildSegments(BarArrays& bar) {
         const int nvx = all.ivxpos(n);
         const NoteCell ncell = entryCells(n);
         const std::int32_t mark = all.marknote[ncell];
-        const bool barline = nvx == 1 && (anyFlag(mark, kBarlineBits) || flagOn(all.iposbm[ncell], field::lkeychg) ||
-                                          ((getField(all.iornflg(nvx, all.ippos(n)), field::iornset) >> kSegnoBit) &
-                                           1) != 0);
+        const bool barline = nvx == 1 && barLineMarks(nvx, all.ippos(n), ncell);
         const bool clef = flagOn(mark, field::lcleftm);
         const bool jump = flagOn(all.irestflg[ncell], field::ljumpsp);
         bool mustEnd = i == nlist || barline || clef || jump;
@@ -425,6 +432,80 @@ void beamVoice(int ivx, int ngrpbar, float tbaroff, float barEnd, BarArrays& bar
     findbeam(ngrpbar, bar.nbeamgrp, mapfb);
 }
 
+// The bar's notes as the list memo's key. False for a bar the memo does not
+// keep: one without notes or with more than it holds, or with a note inside
+// an xtuplet, a jump beam or a clef change (their list and segments change
+// the forced beams or the notes' words).
+bool listKeyOf(const VoiceOrder& order, BarListKey& key) {
+    constexpr int kLongestKeyed = 1 << 24;
+    key.start(all.lbarcur, keyBits(comtol.comptol));
+    for (int k = 1; k <= order.count; ++k) {
+        const int ivx = order.voice(k);
+        const int nnb = all.nnbar(ivx);
+        if (!key.addVoice(ivx, nnb)) return false;
+        for (int ip = 1; ip <= nnb; ++ip) {
+            const NoteCell cell = NoteWords<"marknote">::cell(ivx, ip);
+            const int len = all.lennote[cell];
+            const std::int32_t rest = all.irestflg[cell];
+            if (len <= 0 || len >= kLongestKeyed || anyFlag(rest, kJumpBits) ||
+                flagOn(all.marknote[cell], field::lcleftm))
+                return false;
+            std::uint32_t word = static_cast<std::uint32_t>(len) << 2;
+            if (ivx == 1 && barLineMarks(ivx, ip, cell)) word |= 2u;
+            if (flagOn(rest, field::ljumpsp)) word |= 1u;
+            key.addWord(word);
+        }
+    }
+    return key.nwords > 0;
+}
+
+// Keeps the list and segments just built.
+void keepLayout(const BarArrays& bar, BarListLayout& kept) {
+    kept.nlist = comntot.nbarlist;
+    for (int j = 1; j <= kept.nlist; ++j) {
+        const auto k = static_cast<std::size_t>(j - 1);
+        kept.ivx[k] = all.ivxpos(j);
+        kept.ip[k] = all.ippos(j);
+        kept.tpos[k] = all.tpos(j);
+        kept.durpos[k] = all.durpos(j);
+        kept.dtpos[k] = all.dtpos(j);
+    }
+    kept.nseg = comnsp.nsegbar;
+    for (int l = 1; l <= kept.nseg; ++l) {
+        const auto k = static_cast<std::size_t>(l - 1);
+        kept.segbeg[k] = bar.ndxsegbeg(l);
+        kept.segend[k] = bar.ndxsegend(l);
+        kept.tsegbeg[k] = bar.tsegbeg(l);
+        kept.segdur[k] = comnsp.segdur(l);
+        kept.sqzseg[k] = bar.sqzseg(l);
+    }
+}
+
+// Sets the list and segments of a bar laid out before, as building them
+// again would (the voices' fermata flags included).
+void takeLayout(const VoiceOrder& order, const BarListLayout& kept, BarArrays& bar) {
+    for (int k = 1; k <= order.count; ++k) comnsp.lrestfer(order.voice(k)) = false;
+    comntot.nbarlist = kept.nlist;
+    for (int j = 1; j <= kept.nlist; ++j) {
+        const auto k = static_cast<std::size_t>(j - 1);
+        all.ivxpos(j) = kept.ivx[k];
+        all.ippos(j) = kept.ip[k];
+        all.tpos(j) = kept.tpos[k];
+        all.durpos(j) = kept.durpos[k];
+        all.dtpos(j) = kept.dtpos[k];
+        entryCells(j) = NoteWords<"marknote">::cell(kept.ivx[k], kept.ip[k]);
+    }
+    comnsp.nsegbar = kept.nseg;
+    for (int l = 1; l <= kept.nseg; ++l) {
+        const auto k = static_cast<std::size_t>(l - 1);
+        bar.ndxsegbeg(l) = kept.segbeg[k];
+        bar.ndxsegend(l) = kept.segend[k];
+        bar.tsegbeg(l) = kept.tsegbeg[k];
+        comnsp.segdur(l) = kept.segdur[k];
+        bar.sqzseg(l) = kept.sqzseg[k];
+    }
+}
+
 }  // namespace
 
 void make1bar(int ngrpbar, BarArrays& bar) {
@@ -449,12 +530,23 @@ void make1bar(int ngrpbar, BarArrays& bar) {
     bar.tbaroff = static_cast<float>(barEndInt - all.lbarcur);
     comarp.narpeg = 0;
 
-    buildList(order, bar.tbaroff);
-    if (comntot.nbarlist == 0) {
-        comnsp.nsegbar = 0;
-        return;
+    // A bar whose notes were laid out before takes its list and segments
+    // from the memo.
+    static BarListMemo memo;
+    static BarListKey key;
+    const bool keyed = listKeyOf(order, key);
+    const BarListLayout* known = keyed ? memo.find(key) : nullptr;
+    if (known != nullptr) {
+        takeLayout(order, *known, bar);
+    } else {
+        buildList(order, bar.tbaroff);
+        if (comntot.nbarlist == 0) {
+            comnsp.nsegbar = 0;
+            return;
+        }
+        buildSegments(bar);
+        if (keyed) keepLayout(bar, memo.keep(key));
     }
-    buildSegments(bar);
 
     placeNotes(bar);
 
