@@ -400,6 +400,54 @@ TEST(Findbeam, SlotsTakenByForcedBeamsAreLeftOut) {
     EXPECT_EQ(all.ipbmlst(1, 3), 8);
 }
 
+// The same voice beamed again, its beams taken from what was found the first
+// time, unless something the grouping reads differs.
+TEST(Findbeam, AVoiceBeamedAgainGetsTheSameBeamsUnlessItsInputsDiffer) {
+    const std::vector<Note> eighths(8, Note{8});
+    const Beams plain{{1, 4}, {5, 8}};
+    {
+        test::Harness h;
+        EXPECT_EQ(autoBeams(eighths, 4, 4, 64), plain);
+    }
+    {
+        test::Harness h;
+        EXPECT_EQ(autoBeams(eighths, 4, 4, 64), plain);
+        EXPECT_EQ(getField(all.mbeamst(1, 8), field::mult8), 9);  // 12 less the eighth's three flags' worth
+        EXPECT_EQ(all.ulbeam(1, 2), all.ulbeam(1, 1));
+    }
+    {
+        test::Harness h;
+        std::vector<Note> marked = eighths;
+        marked[5] = nobeam(8);
+        EXPECT_EQ(autoBeams(marked, 4, 4, 64), (Beams{{1, 4}, {7, 8}}));
+    }
+    {
+        test::Harness h;
+        // Kind 3 (two groups of 16 slots): a dotted quarter's mask takes
+        // three eighths of each group, the fourth stays alone.
+        EXPECT_EQ(autoBeams(eighths, 6, 8, 64), (Beams{{1, 3}, {5, 7}}));
+    }
+    {
+        // The same notes with a forced beam over the first two eighths.
+        test::Harness h;
+        oneStaff();
+        setVoice(1, eighths);
+        all.lbarcur = 64;
+        int num = 4;
+        int ngrpbar = 0;
+        setmeter(num, 4, combeam.ibmkind, ngrpbar);
+        BeamCountTable nbeamgrp;
+        SlotMaskTable mapfb;
+        mapfb(1) = 0xFFu;
+        findbeam(ngrpbar, nbeamgrp, mapfb);
+        ASSERT_EQ(nbeamgrp(1), 2);
+        EXPECT_EQ(all.ipbmfst(1, 1), 3);
+        EXPECT_EQ(all.ipbmlst(1, 1), 4);
+        EXPECT_EQ(all.ipbmfst(1, 2), 5);
+        EXPECT_EQ(all.ipbmlst(1, 2), 8);
+    }
+}
+
 TEST(Findbeam, MoreBeamsThanNineFitTheBeamPlan) {
     test::Harness h;
     // 16 pairs of 32nds in 4/2: sixteen beams in one voice and bar.
