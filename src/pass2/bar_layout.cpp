@@ -237,7 +237,7 @@ struct ListSqueeze {
 
 // Whether note ip of voice ivx carries a bar line, a key change or a segno
 // (which end a segment before it when the voice is the first).
-bool barLineMarks(int ivx, int ip, NoteCell cell) {
+inline bool barLineMarks(int ivx, int ip, NoteCell cell) {
     return anyFlag(all.marknote[cell], kBarlineBits) || flagOn(all.iposbm[cell], field::lkeychg) ||
            ((getField(all.iornflg(ivx, ip), field::iornset) >> kSegnoBit) & 1) != 0;
 }
