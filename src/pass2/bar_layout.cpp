@@ -485,24 +485,35 @@ void keepLayout(const BarArrays& bar, BarListLayout& kept) {
 // again would (the voices' fermata flags included).
 void takeLayout(const VoiceOrder& order, const BarListLayout& kept, BarArrays& bar) {
     for (int k = 1; k <= order.count; ++k) comnsp.lrestfer(order.voice(k)) = false;
-    comntot.nbarlist = kept.nlist;
-    for (int j = 1; j <= kept.nlist; ++j) {
-        const auto k = static_cast<std::size_t>(j - 1);
-        all.ivxpos(j) = kept.ivx[k];
-        all.ippos(j) = kept.ip[k];
-        all.tpos(j) = kept.tpos[k];
-        all.durpos(j) = kept.durpos[k];
-        all.dtpos(j) = kept.dtpos[k];
-        entryCells(j) = NoteWords<"marknote">::cell(kept.ivx[k], kept.ip[k]);
+    const int n = kept.nlist;
+    comntot.nbarlist = n;
+    const std::span<int> ivxpos = all.ivxpos.writeRun(1, n);
+    const std::span<int> ippos = all.ippos.writeRun(1, n);
+    const std::span<float> tpos = all.tpos.writeRun(1, n);
+    const std::span<float> durpos = all.durpos.writeRun(1, n);
+    const std::span<float> dtpos = all.dtpos.writeRun(1, n);
+    const std::span<NoteCell> cells = entryCells.writeRun(1, n);
+    for (std::size_t k = 0; k < ivxpos.size(); ++k) {
+        ivxpos[k] = kept.ivx[k];
+        ippos[k] = kept.ip[k];
+        tpos[k] = kept.tpos[k];
+        durpos[k] = kept.durpos[k];
+        dtpos[k] = kept.dtpos[k];
+        cells[k] = NoteWords<"marknote">::cell(kept.ivx[k], kept.ip[k]);
     }
-    comnsp.nsegbar = kept.nseg;
-    for (int l = 1; l <= kept.nseg; ++l) {
-        const auto k = static_cast<std::size_t>(l - 1);
-        bar.ndxsegbeg(l) = kept.segbeg[k];
-        bar.ndxsegend(l) = kept.segend[k];
-        bar.tsegbeg(l) = kept.tsegbeg[k];
-        comnsp.segdur(l) = kept.segdur[k];
-        bar.sqzseg(l) = kept.sqzseg[k];
+    const int nseg = kept.nseg;
+    comnsp.nsegbar = nseg;
+    const std::span<int> segbeg = bar.ndxsegbeg.writeRun(1, nseg);
+    const std::span<int> segend = bar.ndxsegend.writeRun(1, nseg);
+    const std::span<float> tsegbeg = bar.tsegbeg.writeRun(1, nseg);
+    const std::span<float> segdur = comnsp.segdur.writeRun(1, nseg);
+    const std::span<float> sqzseg = bar.sqzseg.writeRun(1, nseg);
+    for (std::size_t k = 0; k < segbeg.size(); ++k) {
+        segbeg[k] = kept.segbeg[k];
+        segend[k] = kept.segend[k];
+        tsegbeg[k] = kept.tsegbeg[k];
+        segdur[k] = kept.segdur[k];
+        sqzseg[k] = kept.sqzseg[k];
     }
 }
 
