@@ -382,7 +382,33 @@ void markSlots(int s, int e, int ngrpbar, SlotMaskTable& mapfb) {
     }
 }
 
-void beamVoice(int ivx, int ngrpbar, float tbaroff, float barEnd, BarArrays& bar) {
+// The automatic beams of the current voice: those the voice's entry of the
+// list memo holds when they were chosen under the same beam groups, beam
+// kind and forced-beam slots, else found afresh (and kept there when they
+// can be).
+void autoBeams(int ngrpbar, const SlotMaskTable& mapfb, BarArrays& bar, VoiceBeams* beams) {
+    if (beams == nullptr || !beams->keepable || ngrpbar < 1 || ngrpbar > kListMemoGroups) {
+        findbeam(ngrpbar, bar.nbeamgrp, mapfb);
+        return;
+    }
+    const int kind = combeam.ibmkind;
+    const std::span<const std::uint32_t> slots = mapfb.run(1, ngrpbar);
+    if (beams->known && beams->ngrpbar == ngrpbar && beams->kind == kind &&
+        std::equal(slots.begin(), slots.end(), beams->mapfb.begin())) {
+        logChosenBeams(beams->chosen, bar.nbeamgrp);
+        return;
+    }
+    beams->known = false;
+    BeamChoice chosen;
+    if (!findbeamChoosing(ngrpbar, bar.nbeamgrp, mapfb, chosen) || !chosen.complete()) return;
+    beams->ngrpbar = ngrpbar;
+    beams->kind = kind;
+    std::copy(slots.begin(), slots.end(), beams->mapfb.begin());
+    beams->chosen = chosen;
+    beams->known = true;
+}
+
+void beamVoice(int ivx, int ngrpbar, float tbaroff, float barEnd, BarArrays& bar, VoiceBeams* beams) {
     const float tol = comtol.comptol;
     bar.nbeamgrp(ivx) = 0;
     // Kept from voice to voice: only the masks of the bar's beam groups are
@@ -429,15 +455,16 @@ void beamVoice(int ivx, int ngrpbar, float tbaroff, float barEnd, BarArrays& bar
     }
     comfb.nfbeam(ivx) = nleft;
     comfb.ifbcur = 0;
-    findbeam(ngrpbar, bar.nbeamgrp, mapfb);
+    autoBeams(ngrpbar, mapfb, bar, beams);
 }
 
-// The bar's notes as the list memo's key. False for a bar the memo does not
+// The bar's notes as the list memo's key (with the rest and no-beam marks
+// the automatic beams read). False for a bar the memo does not
 // keep: one without notes or with more than it holds, or with a note inside
 // an xtuplet, a jump beam or a clef change (their list and segments change
 // the forced beams or the notes' words).
 bool listKeyOf(const VoiceOrder& order, BarListKey& key) {
-    constexpr int kLongestKeyed = 1 << 24;
+    constexpr int kLongestKeyed = 1 << 20;
     key.start(all.lbarcur, keyBits(comtol.comptol));
     for (int k = 1; k <= order.count; ++k) {
         const int ivx = order.voice(k);
@@ -450,7 +477,9 @@ bool listKeyOf(const VoiceOrder& order, BarListKey& key) {
             if (len <= 0 || len >= kLongestKeyed || anyFlag(rest, kJumpBits) ||
                 flagOn(all.marknote[cell], field::lcleftm))
                 return false;
-            std::uint32_t word = static_cast<std::uint32_t>(len) << 2;
+            std::uint32_t word = static_cast<std::uint32_t>(len) << 4;
+            if (flagOn(all.marknote[cell], field::lnobeam)) word |= 8u;
+            if (flagOn(rest, field::lrest)) word |= 4u;
             if (ivx == 1 && barLineMarks(ivx, ip, cell)) word |= 2u;
             if (flagOn(rest, field::ljumpsp)) word |= 1u;
             key.addWord(word);
@@ -459,8 +488,17 @@ bool listKeyOf(const VoiceOrder& order, BarListKey& key) {
     return key.nwords > 0;
 }
 
-// Keeps the list and segments just built.
-void keepLayout(const BarArrays& bar, BarListLayout& kept) {
+// Keeps the list and segments just built; the voices' beams are yet to be
+// found.
+void keepLayout(const VoiceOrder& order, const BarArrays& bar, BarListLayout& kept) {
+    for (int k = 1; k <= order.count; ++k) {
+        const int ivx = order.voice(k);
+        int listed = 0;
+        for (int j = 1; j <= comntot.nbarlist; ++j) listed += all.ivxpos(j) == ivx ? 1 : 0;
+        VoiceBeams& beams = kept.beams[static_cast<std::size_t>(k - 1)];
+        beams.keepable = listed == all.nnbar(ivx);
+        beams.known = false;
+    }
     kept.nlist = comntot.nbarlist;
     for (int j = 1; j <= kept.nlist; ++j) {
         const auto k = static_cast<std::size_t>(j - 1);
@@ -542,13 +580,14 @@ void make1bar(int ngrpbar, BarArrays& bar) {
     comarp.narpeg = 0;
 
     // A bar whose notes were laid out before takes its list and segments
-    // from the memo.
+    // from the memo, and its voices' automatic beams when their forced
+    // beams are the same.
     static BarListMemo memo;
     static BarListKey key;
     const bool keyed = listKeyOf(order, key);
-    const BarListLayout* known = keyed ? memo.find(key) : nullptr;
-    if (known != nullptr) {
-        takeLayout(order, *known, bar);
+    BarListLayout* kept = keyed ? memo.find(key) : nullptr;
+    if (kept != nullptr) {
+        takeLayout(order, *kept, bar);
     } else {
         buildList(order, bar.tbaroff);
         if (comntot.nbarlist == 0) {
@@ -556,7 +595,10 @@ void make1bar(int ngrpbar, BarArrays& bar) {
             return;
         }
         buildSegments(bar);
-        if (keyed) keepLayout(bar, memo.keep(key));
+        if (keyed) {
+            kept = &memo.keep(key);
+            keepLayout(order, bar, *kept);
+        }
     }
 
     placeNotes(bar);
@@ -564,7 +606,8 @@ void make1bar(int ngrpbar, BarArrays& bar) {
     for (int k = 1; k <= order.count; ++k) {
         commvl.ivx = order.voice(k);
         all.iv = order.staff(k);
-        beamVoice(commvl.ivx, ngrpbar, bar.tbaroff, barEnd, bar);
+        VoiceBeams* beams = kept != nullptr ? &kept->beams[static_cast<std::size_t>(k - 1)] : nullptr;
+        beamVoice(commvl.ivx, ngrpbar, bar.tbaroff, barEnd, bar, beams);
     }
 }
 

@@ -16,8 +16,8 @@ bool BarListKey::sameAs(const BarListKey& other) const {
     return std::equal(words.begin(), words.begin() + nwords, other.words.begin());
 }
 
-const BarListLayout* BarListMemo::find(const BarListKey& key) const {
-    for (const Slot& s : sets_[setOf(key.hash)].slots) {
+BarListLayout* BarListMemo::find(const BarListKey& key) {
+    for (Slot& s : sets_[setOf(key.hash)].slots) {
         if (s.used && s.key.sameAs(key)) return &s.value;
     }
     return nullptr;

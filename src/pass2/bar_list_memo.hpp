@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/capacities.hpp"
+#include "pass2/beam_grouping.hpp"
 
 namespace zvk {
 
@@ -58,9 +59,24 @@ private:
     void mix(std::uint32_t value) { hash = (hash ^ value) * 2654435761U; }
 };
 
+// Beam groups of a bar whose voices' automatic beams the memo keeps.
+inline constexpr int kListMemoGroups = 16;
+
+// The automatic beams of one voice of a bar, with the beam groups, the beam
+// kind and the forced beams' slots they were chosen under.
+struct VoiceBeams {
+    bool keepable = false;  // every note of the voice is in the bar's list
+    bool known = false;     // the beams below were chosen
+    int ngrpbar = 0;
+    int kind = 0;
+    std::array<std::uint32_t, kListMemoGroups> mapfb{};
+    BeamChoice chosen;
+};
+
 // What building a bar's list and segments leaves: the entries (voice, note,
 // start, spacing duration, time to the next entry) and the segments (first
-// and last entry, start, elemental duration, squeeze), in order.
+// and last entry, start, elemental duration, squeeze), in order; and the
+// voices' automatic beams as they are found.
 struct BarListLayout {
     int nlist = 0;
     std::array<int, kListMemoNotes> ivx{};
@@ -74,6 +90,8 @@ struct BarListLayout {
     std::array<float, kListMemoNotes> tsegbeg{};
     std::array<float, kListMemoNotes> segdur{};
     std::array<float, kListMemoNotes> sqzseg{};
+    // The automatic beams of the voices, in scan order, once chosen.
+    std::array<VoiceBeams, kMaxStaves> beams{};
 };
 
 // Sets of a few slots each; a bar goes to the set its hash chooses and
@@ -81,7 +99,7 @@ struct BarListLayout {
 class BarListMemo {
 public:
     // The layout kept for the key, or nullptr.
-    const BarListLayout* find(const BarListKey& key) const;
+    BarListLayout* find(const BarListKey& key);
     // The slot for the key (not kept yet), its key set: the caller fills in
     // its layout.
     BarListLayout& keep(const BarListKey& key);

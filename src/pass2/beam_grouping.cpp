@@ -7,7 +7,6 @@
 #include <span>
 
 #include "common/console.hpp"
-#include "common/exact_memo.hpp"
 #include "common/format.hpp"
 #include "common/records/bar_layout.hpp"
 #include "common/records/constant_tables.hpp"
@@ -15,7 +14,6 @@
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
 #include "reader/note_primitives.hpp"
-#include "pass2/word_key_memo.hpp"
 #include "reader/per_note_store.hpp"
 
 namespace zvk {
@@ -247,58 +245,7 @@ void logbeam(int numbm, int ib1, int ib2) {
     all.ulbeam(ivx, ipos) = side;
 }
 
-namespace {
-
-// Voices of at most kBeamMemoNotes notes in bars of at most kBeamMemoGroups
-// beam groups have their automatic beams remembered.
-constexpr int kBeamMemoNotes = 32;
-constexpr int kBeamMemoGroups = 16;
-constexpr int kBeamKeyWords = 5 + kBeamMemoGroups + 2 * kBeamMemoNotes;
-constexpr int kLongestKeyed = 1 << 24;  // a note this long or longer is not kept
-using BeamKey = WordKey<kBeamKeyWords>;
-
-// The beams the automatic grouping chose for a voice, in the order it chose
-// them: the first and last note of each.
-struct BeamChoice {
-    int n = 0;
-    std::array<int, kBeamMemoNotes> first{};
-    std::array<int, kBeamMemoNotes> last{};
-};
-
-// Everything the automatic grouping of voice ivx reads, as the beam memo's
-// key: the bar length, the groups and their forced-beam slots, the beam
-// kind, the tolerance, and each note's duration with its rest and no-beam
-// marks, and its start in the bar list. False for a voice or bar the memo does not keep.
-bool beamKeyOf(int ivx, int ngrpbar, const SlotMaskTable& mapfb, BeamKey& key) {
-    const int nnb = all.nnbar(ivx);
-    const int kind = combeam.ibmkind;
-    if (nnb < 0 || nnb > kBeamMemoNotes || ngrpbar < 1 || ngrpbar > kBeamMemoGroups || kind < 1 || kind > kBeamKinds)
-        return false;
-    key.clear();
-    key.add(static_cast<std::uint32_t>(all.lbarcur));
-    key.add(static_cast<std::uint32_t>(ngrpbar));
-    key.add(static_cast<std::uint32_t>(kind));
-    key.add(keyBits(comtol.comptol));
-    key.add(static_cast<std::uint32_t>(nnb));
-    for (int g = 1; g <= ngrpbar; ++g) key.add(mapfb(g));
-    for (int ip = 1; ip <= nnb; ++ip) {
-        const NoteWords<"marknote">::Cell cell = NoteWords<"marknote">::cell(ivx, ip);
-        const int j = getField(all.iposbm[cell], field::jposnt);
-        if (!decltype(all.tpos)::holds(j)) return false;
-        const int len = all.lennote[cell];
-        if (len < 0 || len >= kLongestKeyed) return false;
-        std::uint32_t word = static_cast<std::uint32_t>(len) << 2;
-        if (flagOn(all.irestflg[cell], field::lrest)) word |= 1u;
-        if (flagOn(all.marknote[cell], field::lnobeam)) word |= 2u;
-        key.add(word);
-        key.add(keyBits(all.tpos(j)));
-    }
-    return true;
-}
-
-// Beams the voice as findbeam does, noting each beam chosen; false when it
-// reported a problem on the console.
-bool chooseBeams(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb, BeamChoice& chosen) {
+bool findbeamChoosing(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb, BeamChoice& chosen) {
     const int ivx = commvl.ivx;
     const int nnb = all.nnbar(ivx);
     const float tol = comtol.comptol;
@@ -417,11 +364,7 @@ bool chooseBeams(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& map
             if (remainderOfTwo(tend) > tol && ib2 < nnb) ++ib2;
             nbeamgrp(ivx) += 1;
             logbeam(nbeamgrp(ivx), ib1, ib2);
-            if (chosen.n < kBeamMemoNotes) {
-                chosen.first[static_cast<std::size_t>(chosen.n)] = ib1;
-                chosen.last[static_cast<std::size_t>(chosen.n)] = ib2;
-            }
-            ++chosen.n;
+            chosen.add(ib1, ib2);
             cover &= ~used;
             starts &= ~used;
             ends &= ~used;
@@ -430,28 +373,17 @@ bool chooseBeams(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& map
     return !reported;
 }
 
-}  // namespace
-
 void findbeam(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb) {
-    const int ivx = commvl.ivx;
-    // A voice whose notes were beamed before, in a bar of the same groups
-    // and forced beams, takes its beams from the memo.
-    static WordKeyMemo<BeamChoice, kBeamKeyWords, 16, 4> memo;
-    static BeamKey key;
-    const bool keyed = beamKeyOf(ivx, ngrpbar, mapfb, key);
-    if (keyed) {
-        if (const BeamChoice* known = memo.find(key)) {
-            for (int k = 0; k < known->n; ++k) {
-                nbeamgrp(ivx) += 1;
-                logbeam(nbeamgrp(ivx), known->first[static_cast<std::size_t>(k)],
-                        known->last[static_cast<std::size_t>(k)]);
-            }
-            return;
-        }
-    }
     BeamChoice chosen;
-    const bool plain = chooseBeams(ngrpbar, nbeamgrp, mapfb, chosen);
-    if (keyed && plain && chosen.n <= kBeamMemoNotes) memo.keep(key) = chosen;
+    findbeamChoosing(ngrpbar, nbeamgrp, mapfb, chosen);
+}
+
+void logChosenBeams(const BeamChoice& chosen, BeamCountTable& nbeamgrp) {
+    const int ivx = commvl.ivx;
+    for (int k = 0; k < chosen.n; ++k) {
+        nbeamgrp(ivx) += 1;
+        logbeam(nbeamgrp(ivx), chosen.first[static_cast<std::size_t>(k)], chosen.last[static_cast<std::size_t>(k)]);
+    }
 }
 
 }  // namespace zvk

@@ -408,6 +408,33 @@ TEST(Make1bar, ABarLaidOutAgainTakesTheSameListSegmentsAndPositions) {
     EXPECT_EQ(beamsOf(t.bar, 2), (Beams{{1, 2}}));
 }
 
+TEST(Make1bar, ABarLaidOutAgainFindsItsBeamsAgainUnderOtherForcedBeams) {
+    Layout t(test::header2(1, "2 4 2 4") + "c8 d e f /\n");
+    t.read();
+    auto forceFirstTwo = [] {
+        comfb.nfbeam(1) = 1;
+        comfb.tfbbeg(1, 1) = 0.0f;
+        comfb.tfbend(1, 1) = 16.0f;
+        comfb.fbdirq(1, 1) = 'x';
+    };
+    ASSERT_EQ(t.lay(), -1) << t.r.h.console();
+    EXPECT_EQ(beamsOf(t.bar, 1), (Beams{{1, 4}}));
+    // The same notes with a forced beam over the first two: the other two
+    // are beamed on their own.
+    forceFirstTwo();
+    ASSERT_EQ(t.lay(), -1) << t.r.h.console();
+    EXPECT_EQ(beamsOf(t.bar, 1), (Beams{{1, 2}, {3, 4}}));
+    EXPECT_EQ(comfb.nfbeam(1), 0);
+    ASSERT_EQ(t.lay(), -1) << t.r.h.console();
+    EXPECT_EQ(beamsOf(t.bar, 1), (Beams{{1, 4}}));
+    ASSERT_EQ(t.lay(), -1) << t.r.h.console();
+    EXPECT_EQ(beamsOf(t.bar, 1), (Beams{{1, 4}}));
+    forceFirstTwo();
+    ASSERT_EQ(t.lay(), -1) << t.r.h.console();
+    EXPECT_EQ(beamsOf(t.bar, 1), (Beams{{1, 2}, {3, 4}}));
+    EXPECT_EQ(t.r.h.console(), "");
+}
+
 TEST(Make1bar, PerBarResets) {
     Layout t(test::header2(2) + "c4 d e f /\nc4 d e f /\n");
     t.read();

@@ -400,52 +400,47 @@ TEST(Findbeam, SlotsTakenByForcedBeamsAreLeftOut) {
     EXPECT_EQ(all.ipbmlst(1, 3), 8);
 }
 
-// The same voice beamed again, its beams taken from what was found the first
-// time, unless something the grouping reads differs.
-TEST(Findbeam, AVoiceBeamedAgainGetsTheSameBeamsUnlessItsInputsDiffer) {
-    const std::vector<Note> eighths(8, Note{8});
-    const Beams plain{{1, 4}, {5, 8}};
-    {
-        test::Harness h;
-        EXPECT_EQ(autoBeams(eighths, 4, 4, 64), plain);
-    }
-    {
-        test::Harness h;
-        EXPECT_EQ(autoBeams(eighths, 4, 4, 64), plain);
-        EXPECT_EQ(getField(all.mbeamst(1, 8), field::mult8), 9);  // 12 less the eighth's three flags' worth
-        EXPECT_EQ(all.ulbeam(1, 2), all.ulbeam(1, 1));
-    }
-    {
-        test::Harness h;
-        std::vector<Note> marked = eighths;
-        marked[5] = nobeam(8);
-        EXPECT_EQ(autoBeams(marked, 4, 4, 64), (Beams{{1, 4}, {7, 8}}));
-    }
-    {
-        test::Harness h;
-        // Kind 3 (two groups of 16 slots): a dotted quarter's mask takes
-        // three eighths of each group, the fourth stays alone.
-        EXPECT_EQ(autoBeams(eighths, 6, 8, 64), (Beams{{1, 3}, {5, 7}}));
-    }
-    {
-        // The same notes with a forced beam over the first two eighths.
-        test::Harness h;
-        oneStaff();
-        setVoice(1, eighths);
-        all.lbarcur = 64;
-        int num = 4;
-        int ngrpbar = 0;
-        setmeter(num, 4, combeam.ibmkind, ngrpbar);
-        BeamCountTable nbeamgrp;
-        SlotMaskTable mapfb;
-        mapfb(1) = 0xFFu;
-        findbeam(ngrpbar, nbeamgrp, mapfb);
-        ASSERT_EQ(nbeamgrp(1), 2);
-        EXPECT_EQ(all.ipbmfst(1, 1), 3);
-        EXPECT_EQ(all.ipbmlst(1, 1), 4);
-        EXPECT_EQ(all.ipbmfst(1, 2), 5);
-        EXPECT_EQ(all.ipbmlst(1, 2), 8);
-    }
+// The beams findbeam chooses, noted in order, are recorded again as it
+// recorded them.
+TEST(Findbeam, TheBeamsChosenAreNotedAndRecordedAgainInOrder) {
+    test::Harness h;
+    oneStaff();
+    setVoice(1, std::vector<Note>(8, Note{8}));
+    all.lbarcur = 64;
+    int num = 4;
+    int ngrpbar = 0;
+    setmeter(num, 4, combeam.ibmkind, ngrpbar);
+    BeamCountTable nbeamgrp;
+    const SlotMaskTable mapfb;
+    BeamChoice chosen;
+    EXPECT_TRUE(findbeamChoosing(ngrpbar, nbeamgrp, mapfb, chosen));
+    ASSERT_EQ(chosen.n, 2);
+    EXPECT_TRUE(chosen.complete());
+    EXPECT_EQ(chosen.first[0], 1);
+    EXPECT_EQ(chosen.last[0], 4);
+    EXPECT_EQ(chosen.first[1], 5);
+    EXPECT_EQ(chosen.last[1], 8);
+    all.ipbmfst(1, 1) = 0;
+    all.ipbmlst(1, 2) = 0;
+    all.ulbeam(1, 2) = ' ';
+    setField(all.mbeamst(1, 8), field::mult8, 0);
+    nbeamgrp(1) = 0;
+    logChosenBeams(chosen, nbeamgrp);
+    ASSERT_EQ(nbeamgrp(1), 2);
+    EXPECT_EQ(all.ipbmfst(1, 1), 1);
+    EXPECT_EQ(all.ipbmlst(1, 2), 8);
+    EXPECT_EQ(all.ulbeam(1, 2), all.ulbeam(1, 1));
+    EXPECT_EQ(getField(all.mbeamst(1, 8), field::mult8), 9);  // 12 less the eighth's three
+}
+
+TEST(Findbeam, OnlyTheFirstThirtyTwoBeamsChosenAreNoted) {
+    BeamChoice chosen;
+    for (int k = 1; k <= BeamChoice::kMaxBeams; ++k) chosen.add(k, k + 1);
+    EXPECT_TRUE(chosen.complete());
+    chosen.add(40, 41);
+    EXPECT_FALSE(chosen.complete());
+    EXPECT_EQ(chosen.n, 33);
+    EXPECT_EQ(chosen.first[31], 32);
 }
 
 TEST(Findbeam, MoreBeamsThanNineFitTheBeamPlan) {
