@@ -34,8 +34,11 @@ struct VoiceOrder {
     int count = 0;
 };
 
-VoiceOrder scanOrder() {
-    VoiceOrder o;
+// The bar's voice order, kept from bar to bar (only its first count
+// entries are read).
+const VoiceOrder& scanOrder() {
+    static VoiceOrder o;
+    o.count = 0;
     for (int iv = 1; iv <= all.nstaves; ++iv) {
         for (int line = 1; line <= commvl.nvmx(iv); ++line) {
             ++o.count;
@@ -371,13 +374,29 @@ bool forcedBeamNotes(int ivx, int s, int e, int& ib1, int& ib2) {
     return false;
 }
 
+// Per beam group, the slots the voice's forced beams cover; kept from voice
+// to voice, every mask clear but those of the groups up to `marked`.
+struct ForcedSlots {
+    SlotMaskTable mapfb;
+    int marked = 0;
+
+    // Clears the masks that forced beams marked.
+    void clear() {
+        for (int g = 1; g <= marked; ++g) mapfb(g) = 0;
+        marked = 0;
+    }
+};
+
 // Marks the 32nd-note slots s/2 .. (e-2)/2 of a forced beam in the groups' masks.
-void markSlots(int s, int e, int ngrpbar, SlotMaskTable& mapfb) {
+void markSlots(int s, int e, int ngrpbar, ForcedSlots& forced) {
     const int nslots = all.lbarcur / ngrpbar / 2;
     for (int slot = s / 2; slot <= (e - 2) / 2; ++slot) {
         for (int g = 1; g <= ngrpbar; ++g) {
             const int bit = slot - (g - 1) * nslots;
-            if (bit >= 0 && bit < nslots && bit < 32) mapfb(g) |= std::uint32_t{1} << bit;
+            if (bit >= 0 && bit < nslots && bit < 32) {
+                forced.mapfb(g) |= std::uint32_t{1} << bit;
+                forced.marked = std::max(forced.marked, g);
+            }
         }
     }
 }
@@ -411,11 +430,11 @@ void autoBeams(int ngrpbar, const SlotMaskTable& mapfb, BarArrays& bar, VoiceBea
 void beamVoice(int ivx, int ngrpbar, float tbaroff, float barEnd, BarArrays& bar, VoiceBeams* beams) {
     const float tol = comtol.comptol;
     bar.nbeamgrp(ivx) = 0;
-    // Kept from voice to voice: only the masks of the bar's beam groups are
-    // read, and they are cleared here (a group past the table's end is left
-    // for its first use to report).
-    static SlotMaskTable mapfb;
-    for (int g = 1; g <= std::min(ngrpbar, SlotMaskTable::hi); ++g) mapfb(g) = 0;
+    // Kept from voice to voice: the masks the last voice's forced beams
+    // marked are cleared here, the others are clear already.
+    static ForcedSlots forced;
+    forced.clear();
+    const SlotMaskTable& mapfb = forced.mapfb;
     int ntaken = 0;
     while (ntaken < comfb.nfbeam(ivx) && comfb.tfbbeg(ivx, ntaken + 1) <= barEnd - tol) {
         ++ntaken;
@@ -432,7 +451,7 @@ void beamVoice(int ivx, int ngrpbar, float tbaroff, float barEnd, BarArrays& bar
         }
         bar.nbeamgrp(ivx) += 1;
         logbeam(bar.nbeamgrp(ivx), ib1, ib2);
-        markSlots(s, e, ngrpbar, mapfb);
+        markSlots(s, e, ngrpbar, forced);
         // A beam that opens with a rest takes its height, slope and extra
         // levels from the rest.
         if (flagOn(all.irestflg(ivx, ib1), field::lrest)) {
@@ -558,7 +577,7 @@ void takeLayout(const VoiceOrder& order, const BarListLayout& kept, BarArrays& b
 }  // namespace
 
 void make1bar(int ngrpbar, BarArrays& bar) {
-    const VoiceOrder order = scanOrder();
+    const VoiceOrder& order = scanOrder();
 
     if (commidi.ismidion) {
         for (int iv = 1; iv <= all.nstaves; ++iv) {
