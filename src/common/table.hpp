@@ -64,6 +64,15 @@ public:
         return std::span<const T>(cells_.data() + (first - Lo), static_cast<std::size_t>(count));
     }
 
+    // The same run, to be written in one piece.
+    std::span<T> writeRun(int first, int count) {
+        if (count <= 0) return {};
+        if (first < Lo || first > Hi) tableOverflow(Name.text, first, Lo, Hi);
+        const long last = static_cast<long>(first) + count - 1;
+        if (last > Hi) tableOverflow(Name.text, last, Lo, Hi);
+        return std::span<T>(cells_.data() + (first - Lo), static_cast<std::size_t>(count));
+    }
+
     static constexpr bool holds(int i) { return inRange(i, Lo, Hi); }
     constexpr void fill(const T& value) { cells_.fill(value); }
     static constexpr Table filled(const T& value) {

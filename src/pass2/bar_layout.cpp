@@ -15,7 +15,9 @@
 #include "common/records/note_side_lists.hpp"
 #include "common/records/pass2_state.hpp"
 #include "common/records/per_note_store.hpp"
+#include "common/exact_memo.hpp"
 #include "common/spacing_function.hpp"
+#include "pass2/bar_list_memo.hpp"
 #include "reader/per_note_store.hpp"
 
 namespace zvk {
@@ -32,8 +34,11 @@ struct VoiceOrder {
     int count = 0;
 };
 
-VoiceOrder scanOrder() {
-    VoiceOrder o;
+// The bar's voice order, kept from bar to bar (only its first count
+// entries are read).
+const VoiceOrder& scanOrder() {
+    static VoiceOrder o;
+    o.count = 0;
     for (int iv = 1; iv <= all.nstaves; ++iv) {
         for (int line = 1; line <= commvl.nvmx(iv); ++line) {
             ++o.count;
@@ -233,6 +238,13 @@ struct ListSqueeze {
     }
 };
 
+// Whether note ip of voice ivx carries a bar line, a key change or a segno
+// (which end a segment before it when the voice is the first).
+inline bool barLineMarks(int ivx, int ip, NoteCell cell) {
+    return anyFlag(all.marknote[cell], kBarlineBits) || flagOn(all.iposbm[cell], field::lkeychg) ||
+           ((getField(all.iornflg(ivx, ip), field::iornset) >> kSegnoBit) & 1) != 0;
+}
+
 void buildSegments(BarArrays& bar) {
     const float tol = comtol.comptol;
     const int nlist = comntot.nbarlist;
@@ -248,9 +260,7 @@ void buildSegments(BarArrays& bar) {
         const int nvx = all.ivxpos(n);
         const NoteCell ncell = entryCells(n);
         const std::int32_t mark = all.marknote[ncell];
-        const bool barline = nvx == 1 && (anyFlag(mark, kBarlineBits) || flagOn(all.iposbm[ncell], field::lkeychg) ||
-                                          ((getField(all.iornflg(nvx, all.ippos(n)), field::iornset) >> kSegnoBit) &
-                                           1) != 0);
+        const bool barline = nvx == 1 && barLineMarks(nvx, all.ippos(n), ncell);
         const bool clef = flagOn(mark, field::lcleftm);
         const bool jump = flagOn(all.irestflg[ncell], field::ljumpsp);
         bool mustEnd = i == nlist || barline || clef || jump;
@@ -364,25 +374,67 @@ bool forcedBeamNotes(int ivx, int s, int e, int& ib1, int& ib2) {
     return false;
 }
 
+// Per beam group, the slots the voice's forced beams cover; kept from voice
+// to voice, every mask clear but those of the groups up to `marked`.
+struct ForcedSlots {
+    SlotMaskTable mapfb;
+    int marked = 0;
+
+    // Clears the masks that forced beams marked.
+    void clear() {
+        for (int g = 1; g <= marked; ++g) mapfb(g) = 0;
+        marked = 0;
+    }
+};
+
 // Marks the 32nd-note slots s/2 .. (e-2)/2 of a forced beam in the groups' masks.
-void markSlots(int s, int e, int ngrpbar, SlotMaskTable& mapfb) {
+void markSlots(int s, int e, int ngrpbar, ForcedSlots& forced) {
     const int nslots = all.lbarcur / ngrpbar / 2;
     for (int slot = s / 2; slot <= (e - 2) / 2; ++slot) {
         for (int g = 1; g <= ngrpbar; ++g) {
             const int bit = slot - (g - 1) * nslots;
-            if (bit >= 0 && bit < nslots && bit < 32) mapfb(g) |= std::uint32_t{1} << bit;
+            if (bit >= 0 && bit < nslots && bit < 32) {
+                forced.mapfb(g) |= std::uint32_t{1} << bit;
+                forced.marked = std::max(forced.marked, g);
+            }
         }
     }
 }
 
-void beamVoice(int ivx, int ngrpbar, float tbaroff, float barEnd, BarArrays& bar) {
+// The automatic beams of the current voice: those the voice's entry of the
+// list memo holds when they were chosen under the same beam groups, beam
+// kind and forced-beam slots, else found afresh (and kept there when they
+// can be).
+void autoBeams(int ngrpbar, const SlotMaskTable& mapfb, BarArrays& bar, VoiceBeams* beams) {
+    if (beams == nullptr || !beams->keepable || ngrpbar < 1 || ngrpbar > kListMemoGroups) {
+        findbeam(ngrpbar, bar.nbeamgrp, mapfb);
+        return;
+    }
+    const int kind = combeam.ibmkind;
+    const std::span<const std::uint32_t> slots = mapfb.run(1, ngrpbar);
+    if (beams->known && beams->ngrpbar == ngrpbar && beams->kind == kind &&
+        std::equal(slots.begin(), slots.end(), beams->mapfb.begin())) {
+        logChosenBeams(beams->chosen, bar.nbeamgrp);
+        return;
+    }
+    beams->known = false;
+    BeamChoice chosen;
+    if (!findbeamChoosing(ngrpbar, bar.nbeamgrp, mapfb, chosen) || !chosen.complete()) return;
+    beams->ngrpbar = ngrpbar;
+    beams->kind = kind;
+    std::copy(slots.begin(), slots.end(), beams->mapfb.begin());
+    beams->chosen = chosen;
+    beams->known = true;
+}
+
+void beamVoice(int ivx, int ngrpbar, float tbaroff, float barEnd, BarArrays& bar, VoiceBeams* beams) {
     const float tol = comtol.comptol;
     bar.nbeamgrp(ivx) = 0;
-    // Kept from voice to voice: only the masks of the bar's beam groups are
-    // read, and they are cleared here (a group past the table's end is left
-    // for its first use to report).
-    static SlotMaskTable mapfb;
-    for (int g = 1; g <= std::min(ngrpbar, SlotMaskTable::hi); ++g) mapfb(g) = 0;
+    // Kept from voice to voice: the masks the last voice's forced beams
+    // marked are cleared here, the others are clear already.
+    static ForcedSlots forced;
+    forced.clear();
+    const SlotMaskTable& mapfb = forced.mapfb;
     int ntaken = 0;
     while (ntaken < comfb.nfbeam(ivx) && comfb.tfbbeg(ivx, ntaken + 1) <= barEnd - tol) {
         ++ntaken;
@@ -399,7 +451,7 @@ void beamVoice(int ivx, int ngrpbar, float tbaroff, float barEnd, BarArrays& bar
         }
         bar.nbeamgrp(ivx) += 1;
         logbeam(bar.nbeamgrp(ivx), ib1, ib2);
-        markSlots(s, e, ngrpbar, mapfb);
+        markSlots(s, e, ngrpbar, forced);
         // A beam that opens with a rest takes its height, slope and extra
         // levels from the rest.
         if (flagOn(all.irestflg(ivx, ib1), field::lrest)) {
@@ -422,13 +474,110 @@ void beamVoice(int ivx, int ngrpbar, float tbaroff, float barEnd, BarArrays& bar
     }
     comfb.nfbeam(ivx) = nleft;
     comfb.ifbcur = 0;
-    findbeam(ngrpbar, bar.nbeamgrp, mapfb);
+    autoBeams(ngrpbar, mapfb, bar, beams);
+}
+
+// The bar's notes as the list memo's key (with the rest and no-beam marks
+// the automatic beams read). False for a bar the memo does not
+// keep: one without notes or with more than it holds, or with a note inside
+// an xtuplet, a jump beam or a clef change (their list and segments change
+// the forced beams or the notes' words).
+bool listKeyOf(const VoiceOrder& order, BarListKey& key) {
+    constexpr int kLongestKeyed = 1 << 20;
+    key.start(all.lbarcur, keyBits(comtol.comptol));
+    for (int k = 1; k <= order.count; ++k) {
+        const int ivx = order.voice(k);
+        const int nnb = all.nnbar(ivx);
+        if (!key.addVoice(ivx, nnb)) return false;
+        for (int ip = 1; ip <= nnb; ++ip) {
+            const NoteCell cell = NoteWords<"marknote">::cell(ivx, ip);
+            const int len = all.lennote[cell];
+            const std::int32_t rest = all.irestflg[cell];
+            if (len <= 0 || len >= kLongestKeyed || anyFlag(rest, kJumpBits) ||
+                flagOn(all.marknote[cell], field::lcleftm))
+                return false;
+            std::uint32_t word = static_cast<std::uint32_t>(len) << 4;
+            if (flagOn(all.marknote[cell], field::lnobeam)) word |= 8u;
+            if (flagOn(rest, field::lrest)) word |= 4u;
+            if (ivx == 1 && barLineMarks(ivx, ip, cell)) word |= 2u;
+            if (flagOn(rest, field::ljumpsp)) word |= 1u;
+            key.addWord(word);
+        }
+    }
+    return key.nwords > 0;
+}
+
+// Keeps the list and segments just built; the voices' beams are yet to be
+// found.
+void keepLayout(const VoiceOrder& order, const BarArrays& bar, BarListLayout& kept) {
+    for (int k = 1; k <= order.count; ++k) {
+        const int ivx = order.voice(k);
+        int listed = 0;
+        for (int j = 1; j <= comntot.nbarlist; ++j) listed += all.ivxpos(j) == ivx ? 1 : 0;
+        VoiceBeams& beams = kept.beams[static_cast<std::size_t>(k - 1)];
+        beams.keepable = listed == all.nnbar(ivx);
+        beams.known = false;
+    }
+    kept.nlist = comntot.nbarlist;
+    for (int j = 1; j <= kept.nlist; ++j) {
+        const auto k = static_cast<std::size_t>(j - 1);
+        kept.ivx[k] = all.ivxpos(j);
+        kept.ip[k] = all.ippos(j);
+        kept.tpos[k] = all.tpos(j);
+        kept.durpos[k] = all.durpos(j);
+        kept.dtpos[k] = all.dtpos(j);
+    }
+    kept.nseg = comnsp.nsegbar;
+    for (int l = 1; l <= kept.nseg; ++l) {
+        const auto k = static_cast<std::size_t>(l - 1);
+        kept.segbeg[k] = bar.ndxsegbeg(l);
+        kept.segend[k] = bar.ndxsegend(l);
+        kept.tsegbeg[k] = bar.tsegbeg(l);
+        kept.segdur[k] = comnsp.segdur(l);
+        kept.sqzseg[k] = bar.sqzseg(l);
+    }
+}
+
+// Sets the list and segments of a bar laid out before, as building them
+// again would (the voices' fermata flags included).
+void takeLayout(const VoiceOrder& order, const BarListLayout& kept, BarArrays& bar) {
+    for (int k = 1; k <= order.count; ++k) comnsp.lrestfer(order.voice(k)) = false;
+    const int n = kept.nlist;
+    comntot.nbarlist = n;
+    const std::span<int> ivxpos = all.ivxpos.writeRun(1, n);
+    const std::span<int> ippos = all.ippos.writeRun(1, n);
+    const std::span<float> tpos = all.tpos.writeRun(1, n);
+    const std::span<float> durpos = all.durpos.writeRun(1, n);
+    const std::span<float> dtpos = all.dtpos.writeRun(1, n);
+    const std::span<NoteCell> cells = entryCells.writeRun(1, n);
+    for (std::size_t k = 0; k < ivxpos.size(); ++k) {
+        ivxpos[k] = kept.ivx[k];
+        ippos[k] = kept.ip[k];
+        tpos[k] = kept.tpos[k];
+        durpos[k] = kept.durpos[k];
+        dtpos[k] = kept.dtpos[k];
+        cells[k] = NoteWords<"marknote">::cell(kept.ivx[k], kept.ip[k]);
+    }
+    const int nseg = kept.nseg;
+    comnsp.nsegbar = nseg;
+    const std::span<int> segbeg = bar.ndxsegbeg.writeRun(1, nseg);
+    const std::span<int> segend = bar.ndxsegend.writeRun(1, nseg);
+    const std::span<float> tsegbeg = bar.tsegbeg.writeRun(1, nseg);
+    const std::span<float> segdur = comnsp.segdur.writeRun(1, nseg);
+    const std::span<float> sqzseg = bar.sqzseg.writeRun(1, nseg);
+    for (std::size_t k = 0; k < segbeg.size(); ++k) {
+        segbeg[k] = kept.segbeg[k];
+        segend[k] = kept.segend[k];
+        tsegbeg[k] = kept.tsegbeg[k];
+        segdur[k] = kept.segdur[k];
+        sqzseg[k] = kept.sqzseg[k];
+    }
 }
 
 }  // namespace
 
 void make1bar(int ngrpbar, BarArrays& bar) {
-    const VoiceOrder order = scanOrder();
+    const VoiceOrder& order = scanOrder();
 
     if (commidi.ismidion) {
         for (int iv = 1; iv <= all.nstaves; ++iv) {
@@ -449,19 +598,35 @@ void make1bar(int ngrpbar, BarArrays& bar) {
     bar.tbaroff = static_cast<float>(barEndInt - all.lbarcur);
     comarp.narpeg = 0;
 
-    buildList(order, bar.tbaroff);
-    if (comntot.nbarlist == 0) {
-        comnsp.nsegbar = 0;
-        return;
+    // A bar whose notes were laid out before takes its list and segments
+    // from the memo, and its voices' automatic beams when their forced
+    // beams are the same.
+    static BarListMemo memo;
+    static BarListKey key;
+    const bool keyed = listKeyOf(order, key);
+    BarListLayout* kept = keyed ? memo.find(key) : nullptr;
+    if (kept != nullptr) {
+        takeLayout(order, *kept, bar);
+    } else {
+        buildList(order, bar.tbaroff);
+        if (comntot.nbarlist == 0) {
+            comnsp.nsegbar = 0;
+            return;
+        }
+        buildSegments(bar);
+        if (keyed) {
+            kept = &memo.keep(key);
+            keepLayout(order, bar, *kept);
+        }
     }
-    buildSegments(bar);
 
     placeNotes(bar);
 
     for (int k = 1; k <= order.count; ++k) {
         commvl.ivx = order.voice(k);
         all.iv = order.staff(k);
-        beamVoice(commvl.ivx, ngrpbar, bar.tbaroff, barEnd, bar);
+        VoiceBeams* beams = kept != nullptr ? &kept->beams[static_cast<std::size_t>(k - 1)] : nullptr;
+        beamVoice(commvl.ivx, ngrpbar, bar.tbaroff, barEnd, bar, beams);
     }
 }
 

@@ -245,10 +245,11 @@ void logbeam(int numbm, int ib1, int ib2) {
     all.ulbeam(ivx, ipos) = side;
 }
 
-void findbeam(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb) {
+bool findbeamChoosing(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb, BeamChoice& chosen) {
     const int ivx = commvl.ivx;
     const int nnb = all.nnbar(ivx);
     const float tol = comtol.comptol;
+    bool reported = false;
 
     // The voice as items on 32nd-note slots: an xtuplet is one item, a 64th
     // joins a neighbour.
@@ -310,7 +311,7 @@ void findbeam(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb)
             if (!candidate) continue;
             const int a = (itemStart(it) - gbeg) / 2;
             const int b = (lastslot - gbeg) / 2;
-            if (a >= kSlots || b >= kSlots || it > kMaxItems || a < 0 || b < 0) return;
+            if (a >= kSlots || b >= kSlots || it > kMaxItems || a < 0 || b < 0) return !reported;
             nip1(a) = itemNote(it);
             nip2(b) = itemNote(it);
             starts |= slotBit(a);
@@ -348,6 +349,7 @@ void findbeam(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb)
                     for (; ip <= ib2 && sum < 16; ++ip) sum += all.lennote(ivx, ip);
                     if (sum < 16) {
                         consoleLine("Problem in findbeam, please call Dr. Yav");
+                        reported = true;
                         continue;
                     }
                     if (sum > 16) continue;
@@ -362,10 +364,25 @@ void findbeam(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb)
             if (remainderOfTwo(tend) > tol && ib2 < nnb) ++ib2;
             nbeamgrp(ivx) += 1;
             logbeam(nbeamgrp(ivx), ib1, ib2);
+            chosen.add(ib1, ib2);
             cover &= ~used;
             starts &= ~used;
             ends &= ~used;
         }
+    }
+    return !reported;
+}
+
+void findbeam(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb) {
+    BeamChoice chosen;
+    findbeamChoosing(ngrpbar, nbeamgrp, mapfb, chosen);
+}
+
+void logChosenBeams(const BeamChoice& chosen, BeamCountTable& nbeamgrp) {
+    const int ivx = commvl.ivx;
+    for (int k = 0; k < chosen.n; ++k) {
+        nbeamgrp(ivx) += 1;
+        logbeam(nbeamgrp(ivx), chosen.first[static_cast<std::size_t>(k)], chosen.last[static_cast<std::size_t>(k)]);
     }
 }
 

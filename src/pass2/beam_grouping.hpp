@@ -1,6 +1,7 @@
 // Beam grouping: the beam kind of a meter, forced beams for xtuplets, the beam plan recorder and automatic beams.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "common/capacities.hpp"
@@ -36,5 +37,32 @@ void logbeam(int numbm, int ib1, int ib2);
 
 // Beams the rest of the current voice automatically.
 void findbeam(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb);
+
+// The automatic beams chosen for a voice, in the order they were chosen:
+// the first and last note of each (notes are numbered below 256). Only the
+// first kMaxBeams are kept; n counts them all.
+struct BeamChoice {
+    static constexpr int kMaxBeams = 32;
+    int n = 0;
+    std::array<std::uint8_t, kMaxBeams> first{};
+    std::array<std::uint8_t, kMaxBeams> last{};
+
+    void add(int ib1, int ib2) {
+        if (n < kMaxBeams) {
+            first[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(ib1);
+            last[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(ib2);
+        }
+        ++n;
+    }
+    bool complete() const { return n <= kMaxBeams; }
+};
+
+// findbeam, noting the beams it chose; false when it reported a problem on
+// the console.
+bool findbeamChoosing(int ngrpbar, BeamCountTable& nbeamgrp, const SlotMaskTable& mapfb, BeamChoice& chosen);
+
+// Records the beams chosen (complete) as findbeam did, for the current
+// voice, in the same order.
+void logChosenBeams(const BeamChoice& chosen, BeamCountTable& nbeamgrp);
 
 }  // namespace zvk

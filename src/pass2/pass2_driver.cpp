@@ -34,6 +34,7 @@
 #include "pass2/bar_move.hpp"
 #include "pass2/bar_start_tex.hpp"
 #include "pass2/beam_grouping.hpp"
+#include "pass2/decimal_exponent.hpp"
 #include "pass2/driver_state.hpp"
 #include "pass2/handover_reader.hpp"
 #include "pass2/preamble.hpp"
@@ -178,21 +179,31 @@ void titleOfFirstPage() {
 
 void barComment() {
     const int shown = drv.ibartot + drv.ibaroff;
-    const int d = std::max(0, truncInt(static_cast<float>(
-                                  std::log10(static_cast<double>(static_cast<float>(drv.ibartot) + 0.001f +
-                                                                 static_cast<float>(drv.ibaroff))))));
-    // The comment is gathered on the stack (past bar 999 it no longer fits a
-    // short string); a number too long for the room left takes a string.
+    const int d = decimalExponent(static_cast<float>(drv.ibartot) + 0.001f + static_cast<float>(drv.ibaroff));
+    // The comment is gathered on the stack: the number goes right-aligned
+    // into d + 2 columns, or as many as it needs.
     constexpr std::string_view kLead = "% Bar count";
-    const std::string number = fmtTexInt(shown, d + 2);
+    char digits[16];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    auto magnitude = shown < 0 ? 0U - static_cast<unsigned>(shown) : static_cast<unsigned>(shown);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (shown < 0) *--p = '-';
+    const int ndigits = static_cast<int>(end - p);
+    const int columns = std::max(d + 2, ndigits);
     char text[64];
-    if (number.size() > sizeof text - kLead.size()) {
-        texWrite(std::string(kLead) + number);
+    if (columns > static_cast<int>(sizeof text - kLead.size())) {
+        texWrite(std::string(kLead) + fmtTexInt(shown, d + 2));
         return;
     }
     std::copy(kLead.begin(), kLead.end(), text);
-    std::copy(number.begin(), number.end(), text + kLead.size());
-    texWrite(std::string_view(text, kLead.size() + number.size()));
+    char* const field = text + kLead.size();
+    std::fill(field, field + (columns - ndigits), ' ');
+    std::copy(p, end, field + (columns - ndigits));
+    texWrite(std::string_view(text, kLead.size() + static_cast<std::size_t>(columns)));
 }
 
 void progressItem(bool isoptim) {

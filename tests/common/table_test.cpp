@@ -42,6 +42,22 @@ TEST(Table, ARunOfEntriesIsCheckedAtBothEnds) {
     EXPECT_EQ(test::stopStatus([&] { (void)table.run(0, 2); }), 1);
 }
 
+TEST(Table, ARunToWriteIsCheckedAtBothEnds) {
+    test::Harness h;
+    Table<int, 1, 5, "ivxpos"> table;
+    const auto middle = table.writeRun(2, 3);
+    ASSERT_EQ(middle.size(), 3u);
+    for (int& cell : middle) cell = 7;
+    EXPECT_EQ(table(1), 0);
+    EXPECT_EQ(table(2), 7);
+    EXPECT_EQ(table(4), 7);
+    EXPECT_EQ(table(5), 0);
+    EXPECT_TRUE(table.writeRun(9, 0).empty());
+    EXPECT_EQ(test::stopStatus([&] { (void)table.writeRun(5, 2); }), 1);
+    EXPECT_EQ(h.console(), " Capacity exceeded: table ivxpos holds entries 1 to 5, entry 6 was asked for\n");
+    EXPECT_EQ(test::stopStatus([&] { (void)table.writeRun(0, 1); }), 1);
+}
+
 TEST(Table2, ChecksBothIndices) {
     test::Harness h;
     Table2<int, 1, 12, 1, 2, "ichanline"> table;

@@ -373,6 +373,68 @@ TEST(Make1bar, XtupletBeamsFillTheForcedBeamTableToItsEnd) {
     EXPECT_EQ(t.r.h.console(), "");
 }
 
+TEST(Make1bar, ABarLaidOutAgainTakesTheSameListSegmentsAndPositions) {
+    Layout t(test::header2(2, "1 4 1 4") + "c8 d /\ne8d f1 /\n");
+    t.read();
+    ASSERT_EQ(t.lay(), -1) << t.r.h.console();
+    const std::vector<Entry> list = entries();
+    const std::vector<Segment> segs = segments(t.bar);
+    ASSERT_EQ(segs.size(), 3u);
+    // Whatever the tables hold before it, the second layout leaves the same.
+    for (int j = 1; j <= 4; ++j) {
+        all.ivxpos(j) = 9;
+        all.ippos(j) = 9;
+        all.tpos(j) = -1.0f;
+        all.durpos(j) = -1.0f;
+        all.dtpos(j) = -1.0f;
+        t.bar.ndxsegbeg(j) = 0;
+        t.bar.ndxsegend(j) = 0;
+        t.bar.tsegbeg(j) = -1.0f;
+        t.bar.sqzseg(j) = -1.0f;
+        comnsp.segdur(j) = -1.0f;
+    }
+    all.xnotesk(2, 2) = -1.0f;
+    setField(all.iposbm(2, 2), field::jposnt, 1);
+    comnsp.lrestfer(2) = true;
+    ASSERT_EQ(t.lay(), -1) << t.r.h.console();
+    EXPECT_EQ(entries(), list);
+    EXPECT_EQ(segments(t.bar), segs);
+    EXPECT_EQ(all.durpos(2), 12.0f);
+    EXPECT_EQ(all.dtpos(2), 8.0f);
+    EXPECT_EQ(all.dtpos(4), 4.0f);
+    EXPECT_EQ(all.xnotesk(2, 2), kFeon8 + 0.5f * kFeon8);
+    EXPECT_EQ(jposnt(2, 2), 4);
+    EXPECT_FALSE(comnsp.lrestfer(2));
+    EXPECT_EQ(beamsOf(t.bar, 2), (Beams{{1, 2}}));
+}
+
+TEST(Make1bar, ABarLaidOutAgainFindsItsBeamsAgainUnderOtherForcedBeams) {
+    Layout t(test::header2(1, "2 4 2 4") + "c8 d e f /\n");
+    t.read();
+    auto forceFirstTwo = [] {
+        comfb.nfbeam(1) = 1;
+        comfb.tfbbeg(1, 1) = 0.0f;
+        comfb.tfbend(1, 1) = 16.0f;
+        comfb.fbdirq(1, 1) = 'x';
+    };
+    ASSERT_EQ(t.lay(), -1) << t.r.h.console();
+    EXPECT_EQ(beamsOf(t.bar, 1), (Beams{{1, 4}}));
+    // The same notes with a forced beam over the first two: the other two
+    // are beamed on their own.
+    forceFirstTwo();
+    ASSERT_EQ(t.lay(), -1) << t.r.h.console();
+    EXPECT_EQ(beamsOf(t.bar, 1), (Beams{{1, 2}, {3, 4}}));
+    EXPECT_EQ(comfb.nfbeam(1), 0);
+    ASSERT_EQ(t.lay(), -1) << t.r.h.console();
+    EXPECT_EQ(beamsOf(t.bar, 1), (Beams{{1, 4}}));
+    ASSERT_EQ(t.lay(), -1) << t.r.h.console();
+    EXPECT_EQ(beamsOf(t.bar, 1), (Beams{{1, 4}}));
+    forceFirstTwo();
+    ASSERT_EQ(t.lay(), -1) << t.r.h.console();
+    EXPECT_EQ(beamsOf(t.bar, 1), (Beams{{1, 2}, {3, 4}}));
+    EXPECT_EQ(t.r.h.console(), "");
+}
+
 TEST(Make1bar, PerBarResets) {
     Layout t(test::header2(2) + "c4 d e f /\nc4 d e f /\n");
     t.read();

@@ -400,6 +400,49 @@ TEST(Findbeam, SlotsTakenByForcedBeamsAreLeftOut) {
     EXPECT_EQ(all.ipbmlst(1, 3), 8);
 }
 
+// The beams findbeam chooses, noted in order, are recorded again as it
+// recorded them.
+TEST(Findbeam, TheBeamsChosenAreNotedAndRecordedAgainInOrder) {
+    test::Harness h;
+    oneStaff();
+    setVoice(1, std::vector<Note>(8, Note{8}));
+    all.lbarcur = 64;
+    int num = 4;
+    int ngrpbar = 0;
+    setmeter(num, 4, combeam.ibmkind, ngrpbar);
+    BeamCountTable nbeamgrp;
+    const SlotMaskTable mapfb;
+    BeamChoice chosen;
+    EXPECT_TRUE(findbeamChoosing(ngrpbar, nbeamgrp, mapfb, chosen));
+    ASSERT_EQ(chosen.n, 2);
+    EXPECT_TRUE(chosen.complete());
+    EXPECT_EQ(chosen.first[0], 1);
+    EXPECT_EQ(chosen.last[0], 4);
+    EXPECT_EQ(chosen.first[1], 5);
+    EXPECT_EQ(chosen.last[1], 8);
+    all.ipbmfst(1, 1) = 0;
+    all.ipbmlst(1, 2) = 0;
+    all.ulbeam(1, 2) = ' ';
+    setField(all.mbeamst(1, 8), field::mult8, 0);
+    nbeamgrp(1) = 0;
+    logChosenBeams(chosen, nbeamgrp);
+    ASSERT_EQ(nbeamgrp(1), 2);
+    EXPECT_EQ(all.ipbmfst(1, 1), 1);
+    EXPECT_EQ(all.ipbmlst(1, 2), 8);
+    EXPECT_EQ(all.ulbeam(1, 2), all.ulbeam(1, 1));
+    EXPECT_EQ(getField(all.mbeamst(1, 8), field::mult8), 9);  // 12 less the eighth's three
+}
+
+TEST(Findbeam, OnlyTheFirstThirtyTwoBeamsChosenAreNoted) {
+    BeamChoice chosen;
+    for (int k = 1; k <= BeamChoice::kMaxBeams; ++k) chosen.add(k, k + 1);
+    EXPECT_TRUE(chosen.complete());
+    chosen.add(40, 41);
+    EXPECT_FALSE(chosen.complete());
+    EXPECT_EQ(chosen.n, 33);
+    EXPECT_EQ(chosen.first[31], 32);
+}
+
 TEST(Findbeam, MoreBeamsThanNineFitTheBeamPlan) {
     test::Harness h;
     // 16 pairs of 32nds in 4/2: sixteen beams in one voice and bar.
