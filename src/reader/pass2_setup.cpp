@@ -24,7 +24,7 @@
 namespace zvk {
 
 void startSecondPass(bool isfinal, const HandoverStart& handover) {
-    resetSecondPassRecords();
+    resetRecordsForSecondPass();
     // Records of the pass that the general reset leaves alone.
     resetRecord<Comtitl>(comtitl);
     resetRecord<Comtrans>(comtrans);

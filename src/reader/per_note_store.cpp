@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "common/capacities.hpp"
 #include "common/format.hpp"
@@ -94,8 +96,24 @@ void newvoice(int istaff, char clefchq, bool isnewclef) {
     all.nn(istaff) = 0;
 }
 
-void resetSecondPassRecords() {
-    resetRecord<All>(all);
+namespace {
+
+// The per-note store holds its start values: the program begins with it in
+// place, and a reset gives them again. Only a second pass writes the store,
+// so the first pass of a run finds it as it began.
+bool storeAtStart = true;
+
+// Every member of the store has its start value given where it is declared,
+// the tables' cells included: building it without the zero fill of a
+// value-initialised record gives the same values, written once.
+void resetStore() {
+    std::destroy_at(&all);
+    ::new (static_cast<void*>(&all)) All;
+    storeAtStart = true;
+}
+
+// Every record of the second pass but the per-note store.
+void resetOtherRecords() {
     resetRecord<Comget>(comget);
     resetRecord<Comnotes>(comnotes);
     resetRecord<Commvl>(commvl);
@@ -132,6 +150,19 @@ void resetSecondPassRecords() {
     comkbdrests.kbrestson = false;
     spfacs.wacc = Spfacs{}.wacc;
     spfacs.wbigacc = Spfacs{}.wbigacc;
+}
+
+}  // namespace
+
+void resetSecondPassRecords() {
+    resetStore();
+    resetOtherRecords();
+}
+
+void resetRecordsForSecondPass() {
+    if (!storeAtStart) resetStore();
+    storeAtStart = false;
+    resetOtherRecords();
 }
 
 }  // namespace zvk
