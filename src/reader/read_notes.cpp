@@ -324,14 +324,19 @@ int pairNoteDuration(const NoteState& s, int ivx, int p) {
     return all.lbarcur;
 }
 
-inline int pairDuration(const NoteState& s, int ivx, int p) {
-    if (s.pair != 0) return pairNoteDuration(s, ivx, p);
+// The duration of a note of no pair, dotted when dotq is "d".
+[[gnu::always_inline]] inline int singleNoteDuration(int ivx, int p, char dotq) {
     if (flagOn(all.marknote(ivx, p), field::lbarrest)) return fullBarRestDuration();
     // The multibar rest of this bar already holds the bar's length.
     if (comnotes.ibarmrst == all.nbarsblk + 1) return all.lennote(ivx, p);
-    int dur = ifnodur(comnotes.idurcode, s.dotq);
+    int dur = ifnodur(comnotes.idurcode, dotq);
     if (flagOn(all.marknote(ivx, p), field::lddot)) dur = dur * 7 / 6;
     return dur;
+}
+
+inline int pairDuration(const NoteState& s, int ivx, int p) {
+    if (s.pair != 0) return pairNoteDuration(s, ivx, p);
+    return singleNoteDuration(ivx, p, s.dotq);
 }
 
 // A user group shift that meets a change of duration starts a new shift
@@ -465,12 +470,16 @@ inline void startLevelOfLine(int ivx) {
     if (all.nn(ivx) == 0) comnotes.levcur = comnotes.levlast(all.iv, staffLine());
 }
 
-// A note's level from its letter, and its octave digit when one was given;
-// slur and tie starts typed before the note take it.
+// The level the note takes; slur and tie starts typed before it take it too.
+inline void setLevel(int ivx, int p, int level) {
+    comnotes.levcur = level;
+    all.levnote(ivx, p) = level;
+    if (comnotes.nslpend != 0) givePendingSlursLevel(level);
+}
+
+// A note's level from its letter, and its octave digit when one was given.
 inline void takeLevel(char letter, const NoteState& s, int ivx, int p) {
-    comnotes.levcur = s.digits == 2 ? ifnolev(letter, s.ioct) : nearestLevel(letter, comnotes.levcur);
-    all.levnote(ivx, p) = comnotes.levcur;
-    if (comnotes.nslpend != 0) givePendingSlursLevel(comnotes.levcur);
+    setLevel(ivx, p, s.digits == 2 ? ifnolev(letter, s.ioct) : nearestLevel(letter, comnotes.levcur));
 }
 
 // A repeated forced beam ends at the voice's time when that time falls on
@@ -490,7 +499,7 @@ inline void takeLevel(char letter, const NoteState& s, int ivx, int p) {
 
 // What every note read ends with: its duration, a group shift carried on,
 // the voice's time, and the end of a repeated forced beam and of the bar.
-inline void finishNote(int ivx, int p, int duration) {
+[[gnu::always_inline]] inline void finishNote(int ivx, int p, int duration) {
     all.lennote(ivx, p) = duration;
     continueGroupShift(ivx, p);
     all.itimev(ivx) += all.lennote(ivx, p);
@@ -501,7 +510,7 @@ inline void finishNote(int ivx, int p, int duration) {
 // A plain note, the letter a..g with at most a duration digit and then the
 // blank, read on a short path: most notes are plain. False, with nothing
 // read, for any other note.
-inline bool readPlainNote(char letter) {
+[[gnu::always_inline]] inline bool readPlainNote(char letter) {
     const int c = col();
     if (c > kLineColumns - 2) return false;
     const char first = line()(c + 1);
@@ -510,14 +519,10 @@ inline bool readPlainNote(char letter) {
     const int ivx = commvl.ivx;
     startLevelOfLine(ivx);
     const int p = countNote(true, ~std::int32_t{0});
-    NoteState s;
-    if (hasDigit) {
-        comnotes.idurcode = first - '0';
-        s.digits = 1;
-    }
+    if (hasDigit) comnotes.idurcode = first - '0';
     col() = hasDigit ? c + 2 : c + 1;
-    takeLevel(letter, s, ivx, p);
-    finishNote(ivx, p, pairDuration(s, ivx, p));
+    setLevel(ivx, p, nearestLevel(letter, comnotes.levcur));
+    finishNote(ivx, p, singleNoteDuration(ivx, p, 'x'));
     return true;
 }
 
@@ -564,6 +569,22 @@ inline bool readPlainNote(char letter) {
 void readNoteItem(char letter, PairPart part) {
     if (part == PairPart::none && letter != 'r' && readPlainNote(letter)) return;
     readNoteInFull(letter, part);
+}
+
+void readNoteRun(char letter) {
+    for (;;) {
+        if (letter == 'r' || !readPlainNote(letter)) {
+            readNoteInFull(letter, PairPart::none);
+            return;
+        }
+        // The next character, when it begins a note, is that note's letter,
+        // taken as the item loop would take it: a plain note sets nothing
+        // the loop looks at between two items.
+        if (col() >= kLineColumns) return;
+        letter = line()(col() + 1);
+        if (letter < 'a' || letter > 'g') return;
+        col() += 1;
+    }
 }
 
 void readChordNote(int pmain, bool inXtuplet) {
