@@ -60,13 +60,13 @@ inline bool isDottedLength(int len) { return dottedLengths(len, dottedLengthFlag
 
 // A positive power of two: the length of every plain note value, of which
 // dottedLengthFlag gives 0.
-inline bool isPowerOfTwo(int len) { return len > 0 && (len & (len - 1)) == 0; }
+inline bool isPowerOfTwoLength(int len) { return len > 0 && (len & (len - 1)) == 0; }
 
 // The note's duration is dotted or double-dotted: not a power of two, and
 // not a note of an xtuplet. Most notes are plain, their lengths powers of two.
 inline bool isdotted(const LennoteTable& lennote, int ivx, int inote) {
     const int len = lennote(ivx, inote);
-    if (len == 0 || isPowerOfTwo(len)) return false;
+    if (len == 0 || isPowerOfTwoLength(len)) return false;
     if (inote > 1 && lennote(ivx, inote - 1) == 0) return false;
     return isDottedLength(len);
 }

@@ -76,16 +76,16 @@ TEST(Isdotted, DottedValuesAndXtupletNotes) {
 TEST(Isdotted, PowersOfTwoArePlainLengths) {
     for (int k = 0; k <= 30; ++k) {
         const int p = 1 << k;
-        EXPECT_TRUE(isPowerOfTwo(p)) << p;
+        EXPECT_TRUE(isPowerOfTwoLength(p)) << p;
         EXPECT_EQ(dottedLengthFlag(p), 0) << p;
         if (p > 2) {
-            EXPECT_FALSE(isPowerOfTwo(p + 1)) << p + 1;
+            EXPECT_FALSE(isPowerOfTwoLength(p + 1)) << p + 1;
             EXPECT_EQ(dottedLengthFlag(p + p / 2), 1) << p + p / 2;
         }
     }
-    EXPECT_FALSE(isPowerOfTwo(0));
-    EXPECT_FALSE(isPowerOfTwo(-64));
-    EXPECT_FALSE(isPowerOfTwo(INT_MIN));
+    EXPECT_FALSE(isPowerOfTwoLength(0));
+    EXPECT_FALSE(isPowerOfTwoLength(-64));
+    EXPECT_FALSE(isPowerOfTwoLength(INT_MIN));
 }
 
 TEST(Log2, TruncatesTheBinaryLogarithm) {
