@@ -193,9 +193,9 @@ bool readBlockItems() {
     char ch = ' ';
     while (isinblock) {
         if (!nextItemStart(ch)) return false;
-        // Most items are notes.
+        // Most items are notes, most of them in runs.
         if (isNoteLetter(ch)) {
-            readNoteItem(ch, PairPart::none);
+            readNoteRun(ch);
         } else {
             dispatchItem(ch, isinblock);
         }

@@ -97,40 +97,68 @@ int numclef(char clefchq) {
 
 namespace {
 
+// A pitch text of at most eight characters, blank-padded to eight columns,
+// stored into a text that has some other length.
+[[gnu::noinline]] void storeEightColumnsResized(std::string& pitchq, const char (&text)[kPitchColumns]) {
+    pitchq.resize(kPitchColumns);
+    std::memcpy(pitchq.data(), text, kPitchColumns);
+}
+
+// Stores a pitch text of eight columns; the writers' texts mostly have
+// their eight columns already.
+inline void storeEightColumns(std::string& pitchq, const char (&text)[kPitchColumns]) {
+    if (pitchq.size() != kPitchColumns) {
+        storeEightColumnsResized(pitchq, text);
+        return;
+    }
+    std::memcpy(pitchq.data(), text, kPitchColumns);
+}
+
+// The pitch text of a letter more than five octaves from the running one:
+// the marks make it longer than eight characters.
+[[gnu::noinline]] void longOctavePitch(std::string& pitchq, char letter, char mark, std::size_t nmarks) {
+    pitchq.assign(nmarks + 3, ' ');
+    char* const out = pitchq.data();
+    out[0] = '{';
+    for (std::size_t k = 1; k <= nmarks; ++k) out[k] = mark;
+    out[nmarks + 1] = letter;
+    out[nmarks + 2] = '}';
+}
+
 // The pitch text of a letter in another octave than the running one: the
 // octave marks and the letter in braces; the octave becomes the running one.
-void octavePitch(std::string& pitchq, int& lenpitch, char letter, int octave) {
+inline void octavePitch(std::string& pitchq, int& lenpitch, char letter, int octave) {
     const int diff = octave - comoct.ioctave;
     const char mark = diff > 0 ? chax(39) : chax(96);
     const auto nmarks = static_cast<std::size_t>(std::abs(diff));
     const std::size_t len = nmarks + 3;
     comoct.ioctave = octave;
     lenpitch = static_cast<int>(len);
-    // The text is blank-padded to at least eight characters; the usual one,
-    // of a few marks, is built on the stack and stored in one piece.
-    char text[kPitchColumns];
-    char* out = text;
     if (len > kPitchColumns) {
-        pitchq.assign(len, ' ');
-        out = pitchq.data();
+        longOctavePitch(pitchq, letter, mark, nmarks);
+        return;
     }
-    std::memset(out, ' ', kPitchColumns);
-    out[0] = '{';
-    for (std::size_t k = 1; k <= nmarks; ++k) out[k] = mark;
-    out[nmarks + 1] = letter;
-    out[nmarks + 2] = '}';
-    if (out != text) return;
-    pitchq.resize(kPitchColumns);
-    std::memcpy(pitchq.data(), text, sizeof text);
+    // The usual text, of a few marks, is built on the stack and stored in one piece.
+    char text[kPitchColumns];
+    std::memset(text, ' ', kPitchColumns);
+    text[0] = '{';
+    for (std::size_t k = 1; k <= nmarks; ++k) text[k] = mark;
+    text[nmarks + 1] = letter;
+    text[nmarks + 2] = '}';
+    storeEightColumns(pitchq, text);
 }
 
 }  // namespace
 
 void notefqInFull(std::string& pitchq, int& lenpitch, int levpitch, int levmid) {
-    char letter = chax(97 + floorMod(levpitch + 1, 7));
+    // The usual levels take their letter and octave from the table.
+    const unsigned n = static_cast<unsigned>(levpitch + 1);
+    const bool inTable = n < kLevelPitches.size();
+    const int step = inTable ? kLevelPitches[n].step : floorMod(levpitch + 1, 7);
+    const int octave = inTable ? kLevelPitches[n].octave : floorDiv(levpitch + 1, 7) - 4;
+    char letter = chax(97 + step);
     // The letter is one of a..g, so its upper case is 32 codes down.
     if (levmid == kBassMiddleLine) letter = static_cast<char>(letter - 32);
-    const int octave = floorDiv(levpitch + 1, 7) - 4;
     if (octave != comoct.ioctave) {
         octavePitch(pitchq, lenpitch, letter, octave);
         return;
@@ -139,9 +167,8 @@ void notefqInFull(std::string& pitchq, int& lenpitch, int levpitch, int levmid) 
     char text[kPitchColumns];
     std::memset(text, ' ', sizeof text);
     text[0] = letter;
-    pitchq.resize(kPitchColumns);
-    std::memcpy(pitchq.data(), text, sizeof text);
     lenpitch = 1;
+    storeEightColumns(pitchq, text);
 }
 
 char udfq(int levnote, int levmid) {

@@ -58,11 +58,15 @@ inline SmallArgumentMemo binaryLogarithms;
 // A length that is not a power of two (worked out once for each length).
 inline bool isDottedLength(int len) { return dottedLengths(len, dottedLengthFlag) != 0; }
 
+// A positive power of two: the length of every plain note value, of which
+// dottedLengthFlag gives 0.
+inline bool isPowerOfTwoLength(int len) { return len > 0 && (len & (len - 1)) == 0; }
+
 // The note's duration is dotted or double-dotted: not a power of two, and
-// not a note of an xtuplet.
+// not a note of an xtuplet. Most notes are plain, their lengths powers of two.
 inline bool isdotted(const LennoteTable& lennote, int ivx, int inote) {
     const int len = lennote(ivx, inote);
-    if (len == 0) return false;
+    if (len == 0 || isPowerOfTwoLength(len)) return false;
     if (inote > 1 && lennote(ivx, inote - 1) == 0) return false;
     return isDottedLength(len);
 }

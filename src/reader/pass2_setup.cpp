@@ -24,7 +24,7 @@
 namespace zvk {
 
 void startSecondPass(bool isfinal, const HandoverStart& handover) {
-    resetSecondPassRecords();
+    resetRecordsForSecondPass();
     // Records of the pass that the general reset leaves alone.
     resetRecord<Comtitl>(comtitl);
     resetRecord<Comtrans>(comtrans);
@@ -74,6 +74,9 @@ void startInputBlock2() {
     all.nbarsblk = 0;
     comfig.nfig(1) = 0;
     comfig.nfig(2) = 0;
+    // A group's extra space is written only for the groups read in the
+    // block, so those of the block before are the only ones to clear.
+    for (int g = 1; g <= comgrace.ngrgrp; ++g) comgrace.xspgr(g) = 0.0f;
     comgrace.ngrgrp = 0;
     comtrill.ntrilblk = 0;
     comtrill.ncrdnote = 0;
@@ -86,7 +89,6 @@ void startInputBlock2() {
     comdyn.ntxdyn = 0;
     comcb.ncbmark = 0;
     comarpshift.narpsh = 0;
-    for (int g = 1; g <= kGraceGroups; ++g) comgrace.xspgr(g) = 0.0f;
     for (int iv = 1; iv <= all.nstaves; ++iv) newvoice(iv, comclefq.clefsymq(iv), false);
     all.iv = 1;
     commvl.ivx = 1;

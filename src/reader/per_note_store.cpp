@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "common/capacities.hpp"
 #include "common/format.hpp"
@@ -37,21 +39,36 @@ constexpr int kShortRow = 16;
 // past `last` are clear already: a short row is cleared to its sixteenth cell,
 // which changes nothing past `last`.
 template <class NoteTable>
-void clearRowPrefix(NoteTable& table, int row, int last) {
-    if (last > kShortRow) {
-        clearRow(table, row, 1, last);
-        return;
-    }
+inline void clearShortRow(NoteTable& table, int row) {
     // Both ends of the piece are checked as single accesses are.
     auto* const begin = &table(row, 1);
     static_cast<void>(table(row, kShortRow));
     std::memset(begin, 0, kShortRow * sizeof(*begin));
 }
 
+template <class NoteTable>
+void clearRowPrefix(NoteTable& table, int row, int last) {
+    if (last > kShortRow) {
+        clearRow(table, row, 1, last);
+        return;
+    }
+    clearShortRow(table, row);
+}
+
 // Clears the marks of figure line k for notes 1 to last, the only ones its
 // voice wrote.
 void clearFigureMarks(int k, int last) {
     if (last >= 1) clearRowPrefix(all.lfignote, k, std::min(last, kNotesPerVoice));
+}
+
+// The six words of notes 1 to last of a voice, past a short row.
+[[gnu::noinline]] void clearLongNoteWords(int ivx, int last) {
+    clearRow(all.irestflg, ivx, 1, last);
+    clearRow(all.marknote, ivx, 1, last);
+    clearRow(all.iposbm, ivx, 1, last);
+    clearRow(all.iaccflg, ivx, 1, last);
+    clearRow(all.iornflg, ivx, 1, last);
+    clearRow(all.mbeamst, ivx, 1, last);
 }
 
 }  // namespace
@@ -61,12 +78,17 @@ void clearNoteWords(int ivx) {
     // its last one, and nn only grows between two clears: the cells past
     // nn + 1 are clear already.
     const int last = std::min(all.nn(ivx) + 1, kNotesPerVoice);
-    clearRowPrefix(all.irestflg, ivx, last);
-    clearRowPrefix(all.marknote, ivx, last);
-    clearRowPrefix(all.iposbm, ivx, last);
-    clearRowPrefix(all.iaccflg, ivx, last);
-    clearRowPrefix(all.iornflg, ivx, last);
-    clearRowPrefix(all.mbeamst, ivx, last);
+    if (last > kShortRow) {
+        clearLongNoteWords(ivx, last);
+        return;
+    }
+    // The usual voice of a block: a few stores, without a call.
+    clearShortRow(all.irestflg, ivx);
+    clearShortRow(all.marknote, ivx);
+    clearShortRow(all.iposbm, ivx);
+    clearShortRow(all.iaccflg, ivx);
+    clearShortRow(all.iornflg, ivx);
+    clearShortRow(all.mbeamst, ivx);
 }
 
 void newvoice(int istaff, char clefchq, bool isnewclef) {
@@ -94,8 +116,24 @@ void newvoice(int istaff, char clefchq, bool isnewclef) {
     all.nn(istaff) = 0;
 }
 
-void resetSecondPassRecords() {
-    resetRecord<All>(all);
+namespace {
+
+// The per-note store holds its start values: the program begins with it in
+// place, and a reset gives them again. Only a second pass writes the store,
+// so the first pass of a run finds it as it began.
+bool storeAtStart = true;
+
+// Every member of the store has its start value given where it is declared,
+// the tables' cells included: building it without the zero fill of a
+// value-initialised record gives the same values, written once.
+void resetStore() {
+    std::destroy_at(&all);
+    ::new (static_cast<void*>(&all)) All;
+    storeAtStart = true;
+}
+
+// Every record of the second pass but the per-note store.
+void resetOtherRecords() {
     resetRecord<Comget>(comget);
     resetRecord<Comnotes>(comnotes);
     resetRecord<Commvl>(commvl);
@@ -132,6 +170,19 @@ void resetSecondPassRecords() {
     comkbdrests.kbrestson = false;
     spfacs.wacc = Spfacs{}.wacc;
     spfacs.wbigacc = Spfacs{}.wbigacc;
+}
+
+}  // namespace
+
+void resetSecondPassRecords() {
+    resetStore();
+    resetOtherRecords();
+}
+
+void resetRecordsForSecondPass() {
+    if (!storeAtStart) resetStore();
+    storeAtStart = false;
+    resetOtherRecords();
 }
 
 }  // namespace zvk

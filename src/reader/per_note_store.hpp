@@ -18,8 +18,12 @@ void clearNoteWords(int ivx);
 
 void newvoice(int istaff, char clefchq, bool isnewclef);
 
-// Every record of the second pass back to its start values; called at the
-// start of every second pass, before getset.
+// Every record of the second pass back to its start values.
 void resetSecondPassRecords();
+
+// The records of the second pass at the start of a pass, before getset: as
+// resetSecondPassRecords, except that the per-note store is cleared only
+// when a pass has used it since it last held its start values.
+void resetRecordsForSecondPass();
 
 }  // namespace zvk

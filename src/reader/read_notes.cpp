@@ -199,19 +199,29 @@ void accidentalLetter(std::int32_t& iaccword, char letter) {
     }
 }
 
-// The voice's next note counted, as beginNote does it (inline for the note
-// reader, which counts every note).
-inline int countNote(bool atTopLevel, std::int32_t ornmask) {
-    const int ivx = commvl.ivx;
+// Something is carried to every note: repeated ornaments, or at the top
+// level a sticky stem length or a repeated forced beam (which can start
+// only while one is set).
+inline bool carriesRepeats(bool atTopLevel) {
+    return comget.ornrept || (atTopLevel && (comget.stemrept || comfb.ifbrep != 0));
+}
+
+// The next note of voice ivx counted; `carries` is carriesRepeats(atTopLevel).
+[[gnu::always_inline]] inline int countVoiceNote(int ivx, bool carries, bool atTopLevel, std::int32_t ornmask) {
     comnotes.lmainnt = 1;
     const int p = all.nn(ivx) + 1;
     if (p > kNotesPerVoice) [[unlikely]]
         noteCapacityExceeded();
     all.nn(ivx) = p;
-    // A repeated forced beam can start only while one is set.
-    if (comget.ornrept || (atTopLevel && (comget.stemrept || comfb.ifbrep != 0))) carryRepeats(ivx, p, atTopLevel, ornmask);
+    if (carries) carryRepeats(ivx, p, atTopLevel, ornmask);
     if (comget.fbeamon) setFlag(all.iposbm(ivx, p), field::lbminfb);
     return p;
+}
+
+// The voice's next note counted, as beginNote does it (inline for the note
+// reader, which counts every note).
+inline int countNote(bool atTopLevel, std::int32_t ornmask) {
+    return countVoiceNote(commvl.ivx, carriesRepeats(atTopLevel), atTopLevel, ornmask);
 }
 
 // What an option other than a digit or the closing blank did: the options
@@ -324,14 +334,19 @@ int pairNoteDuration(const NoteState& s, int ivx, int p) {
     return all.lbarcur;
 }
 
-inline int pairDuration(const NoteState& s, int ivx, int p) {
-    if (s.pair != 0) return pairNoteDuration(s, ivx, p);
+// The duration of a note of no pair, dotted when dotq is "d".
+[[gnu::always_inline]] inline int singleNoteDuration(int ivx, int p, char dotq) {
     if (flagOn(all.marknote(ivx, p), field::lbarrest)) return fullBarRestDuration();
     // The multibar rest of this bar already holds the bar's length.
     if (comnotes.ibarmrst == all.nbarsblk + 1) return all.lennote(ivx, p);
-    int dur = ifnodur(comnotes.idurcode, s.dotq);
+    int dur = ifnodur(comnotes.idurcode, dotq);
     if (flagOn(all.marknote(ivx, p), field::lddot)) dur = dur * 7 / 6;
     return dur;
+}
+
+inline int pairDuration(const NoteState& s, int ivx, int p) {
+    if (s.pair != 0) return pairNoteDuration(s, ivx, p);
+    return singleNoteDuration(ivx, p, s.dotq);
 }
 
 // A user group shift that meets a change of duration starts a new shift
@@ -465,12 +480,16 @@ inline void startLevelOfLine(int ivx) {
     if (all.nn(ivx) == 0) comnotes.levcur = comnotes.levlast(all.iv, staffLine());
 }
 
-// A note's level from its letter, and its octave digit when one was given;
-// slur and tie starts typed before the note take it.
+// The level the note takes; slur and tie starts typed before it take it too.
+inline void setLevel(int ivx, int p, int level) {
+    comnotes.levcur = level;
+    all.levnote(ivx, p) = level;
+    if (comnotes.nslpend != 0) givePendingSlursLevel(level);
+}
+
+// A note's level from its letter, and its octave digit when one was given.
 inline void takeLevel(char letter, const NoteState& s, int ivx, int p) {
-    comnotes.levcur = s.digits == 2 ? ifnolev(letter, s.ioct) : nearestLevel(letter, comnotes.levcur);
-    all.levnote(ivx, p) = comnotes.levcur;
-    if (comnotes.nslpend != 0) givePendingSlursLevel(comnotes.levcur);
+    setLevel(ivx, p, s.digits == 2 ? ifnolev(letter, s.ioct) : nearestLevel(letter, comnotes.levcur));
 }
 
 // A repeated forced beam ends at the voice's time when that time falls on
@@ -490,7 +509,7 @@ inline void takeLevel(char letter, const NoteState& s, int ivx, int p) {
 
 // What every note read ends with: its duration, a group shift carried on,
 // the voice's time, and the end of a repeated forced beam and of the bar.
-inline void finishNote(int ivx, int p, int duration) {
+[[gnu::always_inline]] inline void finishNote(int ivx, int p, int duration) {
     all.lennote(ivx, p) = duration;
     continueGroupShift(ivx, p);
     all.itimev(ivx) += all.lennote(ivx, p);
@@ -501,23 +520,20 @@ inline void finishNote(int ivx, int p, int duration) {
 // A plain note, the letter a..g with at most a duration digit and then the
 // blank, read on a short path: most notes are plain. False, with nothing
 // read, for any other note.
-inline bool readPlainNote(char letter) {
+// The note is of voice ivx; `carries` is carriesRepeats(true), and
+// `firstOfRun` is false for a note right after a plain note of the voice.
+[[gnu::always_inline]] inline bool readPlainNote(char letter, int ivx, bool carries, bool firstOfRun) {
     const int c = col();
     if (c > kLineColumns - 2) return false;
     const char first = line()(c + 1);
     const bool hasDigit = first != ' ';
     if (hasDigit && (!isDigit(first) || line()(c + 2) != ' ')) return false;
-    const int ivx = commvl.ivx;
-    startLevelOfLine(ivx);
-    const int p = countNote(true, ~std::int32_t{0});
-    NoteState s;
-    if (hasDigit) {
-        comnotes.idurcode = first - '0';
-        s.digits = 1;
-    }
+    if (firstOfRun) startLevelOfLine(ivx);
+    const int p = countVoiceNote(ivx, carries, true, ~std::int32_t{0});
+    if (hasDigit) comnotes.idurcode = first - '0';
     col() = hasDigit ? c + 2 : c + 1;
-    takeLevel(letter, s, ivx, p);
-    finishNote(ivx, p, pairDuration(s, ivx, p));
+    setLevel(ivx, p, nearestLevel(letter, comnotes.levcur));
+    finishNote(ivx, p, singleNoteDuration(ivx, p, 'x'));
     return true;
 }
 
@@ -559,11 +575,48 @@ inline bool readPlainNote(char letter) {
     }
 }
 
+// The letter a..g of a note that begins right after the closing blank of
+// the note read last, taken as the item loop would take it; 0, with nothing
+// taken, when no note begins there. A plain note sets nothing the loop
+// looks at between two items.
+inline char nextNoteLetter() {
+    if (col() >= kLineColumns) return 0;
+    const char letter = line()(col() + 1);
+    if (letter < 'a' || letter > 'g') return 0;
+    col() += 1;
+    return letter;
+}
+
+// The notes of a run after its first, whose letter has just been taken:
+// the plain ones, and the first other one in full. A plain note changes
+// neither the voice nor what is carried to every note, and none after the
+// first is the first of its line.
+void readRunAfterFirst(char letter, int ivx, bool carries) {
+    do {
+        if (!readPlainNote(letter, ivx, carries, false)) {
+            readNoteInFull(letter, PairPart::none);
+            return;
+        }
+        letter = nextNoteLetter();
+    } while (letter != 0);
+}
+
 }  // namespace
 
 void readNoteItem(char letter, PairPart part) {
-    if (part == PairPart::none && letter != 'r' && readPlainNote(letter)) return;
+    if (part == PairPart::none && letter != 'r' && readPlainNote(letter, commvl.ivx, carriesRepeats(true), true)) return;
     readNoteInFull(letter, part);
+}
+
+void readNoteRun(char letter) {
+    const int ivx = commvl.ivx;
+    const bool carries = carriesRepeats(true);
+    if (letter == 'r' || !readPlainNote(letter, ivx, carries, true)) {
+        readNoteInFull(letter, PairPart::none);
+        return;
+    }
+    const char next = nextNoteLetter();
+    if (next != 0) readRunAfterFirst(next, ivx, carries);
 }
 
 void readChordNote(int pmain, bool inXtuplet) {

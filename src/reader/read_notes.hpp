@@ -16,6 +16,14 @@ enum class PairPart { none, afterDot, afterComma };
 // options is read to its second note in the same call.
 void readNoteItem(char letter, PairPart pair);
 
+// Reads the note or rest whose letter has just been taken, as readNoteItem
+// does one that is no pair's second note, and then, in the same call, the
+// notes that follow it each after a single blank in the same line, as long
+// as they are plain (a letter, at most a duration digit, the blank): the
+// block reader's usual run of items. The column is left on the closing
+// blank of the last note read.
+void readNoteRun(char letter);
+
 // Reads the chord note whose "z" has just been taken; it belongs to the
 // voice's last note.
 void readChordNoteItem();

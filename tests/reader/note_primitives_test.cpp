@@ -70,6 +70,24 @@ TEST(Isdotted, DottedValuesAndXtupletNotes) {
     EXPECT_TRUE(isdotted(len, 3, 4));
 }
 
+// Every power of two that an int holds is a plain length to the logarithm
+// test, which the short way for powers of two relies on; the lengths between
+// them are not all plain.
+TEST(Isdotted, PowersOfTwoArePlainLengths) {
+    for (int k = 0; k <= 30; ++k) {
+        const int p = 1 << k;
+        EXPECT_TRUE(isPowerOfTwoLength(p)) << p;
+        EXPECT_EQ(dottedLengthFlag(p), 0) << p;
+        if (p > 2) {
+            EXPECT_FALSE(isPowerOfTwoLength(p + 1)) << p + 1;
+            EXPECT_EQ(dottedLengthFlag(p + p / 2), 1) << p + p / 2;
+        }
+    }
+    EXPECT_FALSE(isPowerOfTwoLength(0));
+    EXPECT_FALSE(isPowerOfTwoLength(-64));
+    EXPECT_FALSE(isPowerOfTwoLength(INT_MIN));
+}
+
 TEST(Log2, TruncatesTheBinaryLogarithm) {
     struct Case { int arg; int result; };
     const Case cases[] = {{1, 0}, {2, 1}, {3, 1}, {16, 4}, {24, 4}, {31, 4}, {32, 5},

@@ -351,6 +351,33 @@ TEST(SecondPassRecords, StartValuesAfterEveryReset) {
     }
 }
 
+// Every pass of a run, the dry passes of the optimiser as well as the
+// writing one, starts from the start values, whatever the passes before
+// it left in the per-note store and the other records.
+TEST(SecondPassRecords, EveryPassStartsFromStartValues) {
+    test::Harness h;
+    for (int pass = 0; pass < 3; ++pass) {
+        resetRecordsForSecondPass();
+        EXPECT_EQ(all.nn(2), 0) << pass;
+        EXPECT_EQ(all.levnote(2, 200), 0) << pass;
+        EXPECT_EQ(all.iccol, 128) << pass;
+        EXPECT_NE(all.lfirstbk, 0) << pass;
+        EXPECT_EQ(all.srclineq, Line()) << pass;
+        EXPECT_EQ(all.sepstaff(12), ' ') << pass;
+        EXPECT_FLOAT_EQ(all.stemdef, 6.0f) << pass;
+        EXPECT_EQ(comtrill.ncrdnote, 0) << pass;
+        // What a pass leaves behind.
+        all.nn(2) = 9;
+        all.levnote(2, 200) = 31;
+        all.iccol = 5;
+        all.lfirstbk = 0;
+        all.srclineq.assign("c4 d e f /");
+        all.sepstaff(12) = '|';
+        all.stemdef = 1.0f;
+        comtrill.ncrdnote = 3;
+    }
+}
+
 TEST(SecondPassRecords, SideListsRefuseEntriesPastTheirCapacity) {
     struct Case { const char* table; std::function<void()> touch; };
     const Case cases[] = {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "common/records/per_note_store.hpp"
 #include "common/records/scratch_units.hpp"
 #include "reader/pass2_fixture.hpp"
+#include "reader/pass2_setup.hpp"
 #include "reader/per_note_store.hpp"
+#include "reader/reader_cursor.hpp"
 #include "support/harness.hpp"
 
 namespace zvk {
@@ -257,6 +260,32 @@ TEST(SecondPassNotes, StavesFollowEachOtherAndCarryTheirPitch) {
     EXPECT_EQ(all.levnote(2, 1), 24);
     ASSERT_EQ(r.block(), -1);
     EXPECT_TRUE(r.ended);
+}
+
+// A run of notes read in one call: the plain notes after the first, each
+// after a single blank, then a note with other options read in full; the
+// run stops before anything else, the cursor on the last note's closing blank.
+TEST(SecondPassNotes, RunOfNotesStopsBeforeOtherItems) {
+    struct Case { const char* music; std::vector<int> lens; std::vector<int> levs; int column; };
+    const Case cases[] = {{"c4 d e8 fs g4 /", {16, 16, 8, 8}, {29, 30, 31, 32}, 11},
+                          {"c4 d ( e2 ) /", {16, 16}, {29, 30}, 5},
+                          {"c4 d  e2 /", {16, 16}, {29, 30}, 5},
+                          {"c4 d r2 /", {16, 16}, {29, 30}, 5},
+                          {"r4 c d2 /", {16}, {0}, 3},
+                          {"c4 d8d e1 f2 /", {16, 12}, {29, 30}, 7}};
+    for (const Case& c : cases) {
+        test::SecondPassRead r(test::header2() + c.music + "\n");
+        ASSERT_EQ(r.pass1Status, -1) << r.h.console();
+        ASSERT_EQ(r.start(), -1) << r.h.console();
+        startInputBlock2();
+        char first = ' ';
+        ASSERT_TRUE(cursor::take(first));
+        readNoteRun(first);
+        EXPECT_EQ(test::lengths(1), c.lens) << c.music;
+        EXPECT_EQ(test::levels(1), c.levs) << c.music;
+        EXPECT_EQ(all.iccol, c.column) << c.music;
+        EXPECT_EQ(all.itimev(1), std::accumulate(c.lens.begin(), c.lens.end(), 0)) << c.music;
+    }
 }
 
 // The level of a letter nearest to the running level: within three steps
