@@ -59,10 +59,10 @@ bool rhythmOf(const VoiceOrder& ivorder, int nvoices, BarRhythm& key) {
     for (int i = 1; i <= nvoices; ++i) {
         const int ivx = ivorder(i);
         const int notes = a1ll.nnthisbar(ivx);
-        if (!key.addVoice(ivx, notes)) return false;
+        if (notes < 1 || !key.addVoice(ivx, notes)) return false;
         // The voice's notes lie together: both ends are checked, then read in one run.
         static_cast<void>(a1ll.ndur1(ivx, notes));
-        if (!key.addDurations(&a1ll.ndur1(ivx, 1), notes)) return false;
+        if (!key.addPositiveWords(&a1ll.ndur1(ivx, 1), notes)) return false;
     }
     return true;
 }
@@ -256,7 +256,7 @@ void makeabar() {
     }
     if (keepable) {
         recordEvents(measured, nev);
-        memo.keep(key, measured);
+        memo.keep(key) = measured;
     }
 }
 

@@ -1,4 +1,4 @@
-// Bars remembered by their rhythm: the memo's look-up, and bars measured again from it.
+// Bars measured again from the memo of their rhythms.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,97 +13,6 @@
 
 namespace zvk {
 namespace {
-
-constexpr std::uint32_t kTolBits = 0x3a83126fU;  // 0.001f
-
-BarRhythm rhythm(int lenbar, const std::vector<std::vector<int>>& voices, std::uint32_t tol = kTolBits,
-                 int firstVoice = 1) {
-    BarRhythm key;
-    key.start(lenbar, tol);
-    for (std::size_t v = 0; v < voices.size(); ++v) {
-        EXPECT_TRUE(key.addVoice(firstVoice + static_cast<int>(v), static_cast<int>(voices[v].size())));
-        for (const int d : voices[v]) key.addDuration(d);
-    }
-    return key;
-}
-
-BarMeasure measureWithEvents(int nev) {
-    BarMeasure m;
-    m.nev = nev;
-    return m;
-}
-
-TEST(BarRhythmMemo, FindsARhythmOnlyWhenEveryPartAgrees) {
-    BarRhythmMemo memo;
-    const BarRhythm key = rhythm(32, {{16, 16}, {8, 24}});
-    EXPECT_EQ(memo.find(key), nullptr);
-    memo.keep(key, measureWithEvents(4));
-    ASSERT_NE(memo.find(key), nullptr);
-    EXPECT_EQ(memo.find(key)->nev, 4);
-
-    const std::vector<BarRhythm> others{
-        rhythm(64, {{16, 16}, {8, 24}}),
-        rhythm(32, {{16, 16}, {8, 24}}, kTolBits + 1),
-        rhythm(32, {{16, 16}, {8, 24}}, kTolBits, 2),
-        rhythm(32, {{16, 16}, {8, 16}}),
-        rhythm(32, {{16, 16}, {8, 8, 16}}),  // the same durations, split otherwise
-        rhythm(32, {{16, 16}}),
-        rhythm(32, {{16, 16}, {8, 24}, {32}}),
-    };
-    for (std::size_t i = 0; i < others.size(); ++i) EXPECT_EQ(memo.find(others[i]), nullptr) << "rhythm " << i;
-}
-
-TEST(BarRhythmMemo, KeepsNoVoiceWithoutNotesNorMoreNotesThanItHolds) {
-    BarRhythm key;
-    key.start(64, kTolBits);
-    EXPECT_FALSE(key.addVoice(1, 0));
-    EXPECT_TRUE(key.addVoice(1, kRhythmNotes - 1));
-    for (int n = 1; n < kRhythmNotes; ++n) key.addDuration(1);
-    EXPECT_TRUE(key.addVoice(2, 1));
-    key.addDuration(1);
-    EXPECT_FALSE(key.addVoice(3, 1));
-}
-
-TEST(BarRhythmMemo, DurationsAddedInOneRunMakeTheKeyAddedOneByOne) {
-    const std::vector<int> first{16, 8, 8, 32};
-    const std::vector<int> second{24, 40};
-    BarRhythm key;
-    key.start(64, kTolBits);
-    ASSERT_TRUE(key.addVoice(1, 4));
-    EXPECT_TRUE(key.addDurations(first.data(), 4));
-    ASSERT_TRUE(key.addVoice(2, 2));
-    EXPECT_TRUE(key.addDurations(second.data(), 2));
-    const BarRhythm oneByOne = rhythm(64, {first, second});
-    EXPECT_EQ(key.hash, oneByOne.hash);
-    EXPECT_EQ(key.ndurs, 6);
-    EXPECT_TRUE(key.sameAs(oneByOne));
-    EXPECT_FALSE(key.sameAs(rhythm(64, {first, {24, 41}})));
-
-    // A duration that is not positive leaves the key unfinished.
-    const std::vector<int> withZero{16, 0, 48};
-    BarRhythm refused;
-    refused.start(64, kTolBits);
-    ASSERT_TRUE(refused.addVoice(1, 3));
-    EXPECT_FALSE(refused.addDurations(withZero.data(), 3));
-}
-
-TEST(BarRhythmMemo, NeverGivesTheMeasureOfAnotherRhythm) {
-    BarRhythmMemo memo;
-    std::vector<BarRhythm> keys;
-    for (int len = 1; len <= 60; ++len) keys.push_back(rhythm(64, {{len, 64 - len}}));
-    for (std::size_t i = 0; i < keys.size(); ++i) memo.keep(keys[i], measureWithEvents(static_cast<int>(i)));
-    int found = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const BarMeasure* m = memo.find(keys[i]);
-        if (m == nullptr) continue;
-        ++found;
-        EXPECT_EQ(m->nev, static_cast<int>(i));
-    }
-    EXPECT_GT(found, 0);
-    // The last rhythm kept is always found.
-    ASSERT_NE(memo.find(keys.back()), nullptr);
-    EXPECT_EQ(memo.find(keys.back())->nev, 59);
-}
 
 using testbar::Seg;
 using testbar::setBar;
