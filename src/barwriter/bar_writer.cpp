@@ -236,7 +236,8 @@ void writeSegment(int iseg, int ninstr, BarArrays& bar, ClefTable& clefsymq) {
     clefChangesInBar(iseg, bar, ninstr, clefsymq);
     barcall.texlineq.clear();
     appendPnotes(barcall.texlineq, all.bslash, bar.sqzseg(iseg) * feon(comnsp.segdur(iseg) / bar.sqzseg(iseg)));
-    barcall.lentexln = 13;
+    // The macro takes 13 characters, 14 when a very long segment widens its field.
+    barcall.lentexln = static_cast<int>(barcall.texlineq.size());
     prescanSegment(iseg, bar);
     if (comas1.nbarreq > 0) adjusteskz(iseg, bar.ndxsegbeg, comask.ptperel1);
     if (iseg > 1 && firstVoice) midBarLines(all.ippos(j0));

@@ -285,6 +285,19 @@ TEST_F(WholeRun, MidBarLeftRepeatLines) {
         << tex();
 }
 
+TEST_F(WholeRun, AWideSpacingFieldKeepsItsClosingBrace) {
+    // A full-bar rest in a bar of 9999 whole notes spaces its segment by
+    // more than 99.95: a five-character field, and the brace still follows.
+    ASSERT_EQ(run("1 1 9999 1 4 4 0 0 1 1 20 0\nPiano\nt\n./\nrp /\n"), 0) << h.console();
+    const std::string t = tex();
+    const std::size_t at = t.find("\\pnotes{");
+    ASSERT_NE(at, std::string::npos) << t;
+    const std::size_t close = t.find_first_not_of("0123456789.", at + 8);
+    ASSERT_NE(close, std::string::npos) << t;
+    EXPECT_EQ(close - (at + 8), 5U) << t;
+    EXPECT_EQ(t.substr(close, 4), "}\\en") << t;
+}
+
 TEST_F(WholeRun, UnexpectedMidBarFinalDoubleBarStops) {
     EXPECT_EQ(run(kOneStaff + "c4 d RD e f /\n"), 1);
     EXPECT_NE(h.console().find(" Unexpected mid-bar repeat command R*\n"), std::string::npos) << h.console();
