@@ -177,10 +177,15 @@ void prescanSegment(int iseg, const BarArrays& bar) {
     barcall.itkey = -1;
     const float tol = comtol.comptol;
     const float hd = comask.hdwidth;
-    for (int j = bar.ndxsegbeg(iseg); j <= bar.ndxsegend(iseg); ++j) {
+    // Nothing the scan calls moves the segment's end, the staff count or
+    // whether the segment changes clef: they are read once.
+    const int jend = bar.ndxsegend(iseg);
+    const int nstaves = all.nstaves;
+    const bool clefseg = barcall.clefseg;
+    for (int j = bar.ndxsegbeg(iseg); j <= jend; ++j) {
         const int ivx = all.ivxpos(j);
         const int ip = all.ippos(j);
-        const int iv = ivx <= all.nstaves ? ivx : staffOfVoice(ivx);  // a first voice is its staff
+        const int iv = ivx <= nstaves ? ivx : staffOfVoice(ivx);  // a first voice is its staff
         const std::int32_t acc = all.iaccflg(ivx, ip);
         const std::int32_t orn = all.iornflg(ivx, ip);
         const std::int32_t mark = all.marknote(ivx, ip);
@@ -188,23 +193,28 @@ void prescanSegment(int iseg, const BarArrays& bar) {
         const std::int32_t rest = all.irestflg(ivx, ip);
         const bool chord = flagOn(pos, field::lchord);
 
-        // 2. The pre-scan follows the voice's beams itself.
-        if (bar.nbeamgrp(ivx) > 0 && barcall.kbmscan(ivx) <= bar.nbeamgrp(ivx) &&
-            all.ipbmfst(ivx, barcall.kbmscan(ivx)) == ip) {
+        // 2. The pre-scan follows the voice's beams itself: the voice's beam
+        // counter and whether it is inside that beam are taken once per note
+        // and stored back only when they change.
+        const int nbeams = bar.nbeamgrp(ivx);
+        const int kbm = barcall.kbmscan(ivx);
+        bool inbeam = barcall.inbmscan(ivx) != 0;
+        if (nbeams > 0 && kbm <= nbeams && all.ipbmfst(ivx, kbm) == ip) {
+            inbeam = true;
             barcall.inbmscan(ivx) = 1;
         }
         // 3. The room a chord's accidentals need.
         int iaccroom = 0;
         if (chord) {
-            const char stem = barcall.inbmscan(ivx) != 0 ? all.ulbeam(ivx, barcall.kbmscan(ivx))
-                                                         : udqq(all.levnote(ivx, ip), ncmid(iv, ip), mark,
-                                                                commvl.nvmx(iv), ivx, all.nstaves);
+            const char stem = inbeam ? all.ulbeam(ivx, kbm)
+                                     : udqq(all.levnote(ivx, ip), ncmid(iv, ip), mark, commvl.nvmx(iv), ivx,
+                                            all.nstaves);
             precrd(ivx, ip, stem, false, iaccroom);
         }
         // 4.
-        if (barcall.inbmscan(ivx) != 0 && all.ipbmlst(ivx, barcall.kbmscan(ivx)) == ip) {
+        if (inbeam && all.ipbmlst(ivx, kbm) == ip) {
             barcall.inbmscan(ivx) = 0;
-            ++barcall.kbmscan(ivx);
+            barcall.kbmscan(ivx) = kbm + 1;
         }
         // 5. The reasons for space.
         const bool hidden = flagOn(acc, field::lacchid);
@@ -220,7 +230,7 @@ void prescanSegment(int iseg, const BarArrays& bar) {
         const bool grace = (flagOn(mark, field::lgrace) && !flagOn(pos, field::laftgra) &&
                             !flagOn(pos, field::laftgrw)) ||
                            aftPrev;
-        const bool clef = barcall.clefseg && flagOn(mark, field::lclefch);
+        const bool clef = clefseg && flagOn(mark, field::lclefch);
         // Of a shifted head, a flag and a dot before the note only the first
         // counts, so the later ones are looked at only when needed.
         const bool headshift = ip > 1 && flagOn(all.irestflg(ivx, ip - 1), field::lheadr);
