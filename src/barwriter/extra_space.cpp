@@ -32,6 +32,15 @@ constexpr BitField kOrnRightParen{1, 13};
 constexpr BitField kOrnCautionary{1, 31};
 constexpr BitField kSingleAccidental{2, 0};  // accidental code of a single note
 constexpr BitField kChordAccidental{3, 0};   // accidental code of a chord's main note
+// The bits of a field within its word.
+constexpr std::int32_t maskOf(BitField f) {
+    return static_cast<std::int32_t>(((std::uint32_t{1} << f.width) - 1) << f.shift);
+}
+// The ornament word's marks that may ask for room before their note
+// (accidental-like mark, arpeggio, user space), and the note word's (grace
+// group, clef change).
+constexpr std::int32_t kOrnRoomMarks = maskOf(kOrnAccidental) | maskOf(field::larpegg) | maskOf(field::lspcbef);
+constexpr std::int32_t kMarkRoomMarks = maskOf(field::lgrace) | maskOf(field::lclefch);
 constexpr float kReducedStaff = 0.8f;        // note-head width factor of a reduced staff
 constexpr float kCautionFactor = 1.4f;       // a cautionary accidental is wider
 constexpr float kShiftUnit = 0.05f;          // accidental shifts are in twentieths of a note head
@@ -218,24 +227,29 @@ void prescanSegment(int iseg, const BarArrays& bar) {
         }
         // 5. The reasons for space.
         const bool hidden = flagOn(acc, field::lacchid);
-        const bool single = getField(acc, kSingleAccidental) != 0 && !hidden && !chord;
-        const bool accidental = single || flagOn(orn, kOrnAccidental);
         bool chordacc = chord && getField(acc, kChordAccidental) != 0 && !hidden;
         bool arpeggio = flagOn(orn, field::larpegg);
         if (chord) chkarp(ivx, ip, chordacc, arpeggio);
         if (ivx == 1 && (flagOn(mark, field::lrepl) || flagOn(mark, field::lrepr))) barcall.itrpt = nint(all.tpos(j));
         if (ivx == 1 && flagOn(pos, field::lkeychg)) barcall.itkey = nint(all.tpos(j));
+        // A single note none of whose own marks asks for room: its words are
+        // tested a mask at a time, the marks sorted out only when one is set.
+        const bool quiet = !chord && (acc & maskOf(kSingleAccidental)) == 0 && (orn & kOrnRoomMarks) == 0 &&
+                           (mark & kMarkRoomMarks) == 0 && !flagOn(rest, field::lheadl);
         const bool aftPrev = ip > 1 && (flagOn(all.iposbm(ivx, ip - 1), field::laftgra) ||
                                         flagOn(all.iposbm(ivx, ip - 1), field::laftgrw));
-        const bool grace = (flagOn(mark, field::lgrace) && !flagOn(pos, field::laftgra) &&
-                            !flagOn(pos, field::laftgrw)) ||
-                           aftPrev;
-        const bool clef = clefseg && flagOn(mark, field::lclefch);
         // Of a shifted head, a flag and a dot before the note only the first
         // counts, so the later ones are looked at only when needed.
         const bool headshift = ip > 1 && flagOn(all.irestflg(ivx, ip - 1), field::lheadr);
         const bool flag = !headshift && ip > 1 && previousFlag(ivx, iv, ip, bar);
         const bool dot = !headshift && !flag && ip > 1 && isdotted(all.lennote, ivx, ip - 1);
+        if (quiet && !aftPrev && !headshift && !flag && !dot) continue;
+        const bool single = getField(acc, kSingleAccidental) != 0 && !hidden && !chord;
+        const bool accidental = single || flagOn(orn, kOrnAccidental);
+        const bool grace = (flagOn(mark, field::lgrace) && !flagOn(pos, field::laftgra) &&
+                            !flagOn(pos, field::laftgrw)) ||
+                           aftPrev;
+        const bool clef = clefseg && flagOn(mark, field::lclefch);
         const bool usersp = flagOn(orn, field::lspcbef);
         const bool headleft = flagOn(rest, field::lheadl);
         if (!accidental && !grace && !clef && !flag && !headshift && !dot && !usersp && !arpeggio && !headleft &&
