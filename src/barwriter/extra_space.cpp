@@ -41,6 +41,8 @@ constexpr std::int32_t maskOf(BitField f) {
 // group, clef change).
 constexpr std::int32_t kOrnRoomMarks = maskOf(kOrnAccidental) | maskOf(field::larpegg) | maskOf(field::lspcbef);
 constexpr std::int32_t kMarkRoomMarks = maskOf(field::lgrace) | maskOf(field::lclefch);
+constexpr std::int32_t kRepeatMarks = maskOf(field::lrepl) | maskOf(field::lrepr);  // repeat signs at the note
+constexpr std::int32_t kAfterGraceMarks = maskOf(field::laftgra) | maskOf(field::laftgrw);  // an after-grace group
 constexpr float kReducedStaff = 0.8f;        // note-head width factor of a reduced staff
 constexpr float kCautionFactor = 1.4f;       // a cautionary accidental is wider
 constexpr float kShiftUnit = 0.05f;          // accidental shifts are in twentieths of a note head
@@ -230,14 +232,13 @@ void prescanSegment(int iseg, const BarArrays& bar) {
         bool chordacc = chord && getField(acc, kChordAccidental) != 0 && !hidden;
         bool arpeggio = flagOn(orn, field::larpegg);
         if (chord) chkarp(ivx, ip, chordacc, arpeggio);
-        if (ivx == 1 && (flagOn(mark, field::lrepl) || flagOn(mark, field::lrepr))) barcall.itrpt = nint(all.tpos(j));
+        if (ivx == 1 && (mark & kRepeatMarks) != 0) barcall.itrpt = nint(all.tpos(j));
         if (ivx == 1 && flagOn(pos, field::lkeychg)) barcall.itkey = nint(all.tpos(j));
         // A single note none of whose own marks asks for room: its words are
         // tested a mask at a time, the marks sorted out only when one is set.
         const bool quiet = !chord && (acc & maskOf(kSingleAccidental)) == 0 && (orn & kOrnRoomMarks) == 0 &&
                            (mark & kMarkRoomMarks) == 0 && !flagOn(rest, field::lheadl);
-        const bool aftPrev = ip > 1 && (flagOn(all.iposbm(ivx, ip - 1), field::laftgra) ||
-                                        flagOn(all.iposbm(ivx, ip - 1), field::laftgrw));
+        const bool aftPrev = ip > 1 && (all.iposbm(ivx, ip - 1) & kAfterGraceMarks) != 0;
         // Of a shifted head, a flag and a dot before the note only the first
         // counts, so the later ones are looked at only when needed.
         const bool headshift = ip > 1 && flagOn(all.irestflg(ivx, ip - 1), field::lheadr);
@@ -246,9 +247,7 @@ void prescanSegment(int iseg, const BarArrays& bar) {
         if (quiet && !aftPrev && !headshift && !flag && !dot) continue;
         const bool single = getField(acc, kSingleAccidental) != 0 && !hidden && !chord;
         const bool accidental = single || flagOn(orn, kOrnAccidental);
-        const bool grace = (flagOn(mark, field::lgrace) && !flagOn(pos, field::laftgra) &&
-                            !flagOn(pos, field::laftgrw)) ||
-                           aftPrev;
+        const bool grace = (flagOn(mark, field::lgrace) && (pos & kAfterGraceMarks) == 0) || aftPrev;
         const bool clef = clefseg && flagOn(mark, field::lclefch);
         const bool usersp = flagOn(orn, field::lspcbef);
         const bool headleft = flagOn(rest, field::lheadl);
