@@ -235,9 +235,10 @@ void prescanSegment(int iseg, const BarArrays& bar) {
         if (ivx == 1 && (mark & kRepeatMarks) != 0) barcall.itrpt = nint(all.tpos(j));
         if (ivx == 1 && flagOn(pos, field::lkeychg)) barcall.itkey = nint(all.tpos(j));
         // A single note none of whose own marks asks for room: its words are
-        // tested a mask at a time, the marks sorted out only when one is set.
-        const bool quiet = !chord && (acc & maskOf(kSingleAccidental)) == 0 && (orn & kOrnRoomMarks) == 0 &&
-                           (mark & kMarkRoomMarks) == 0 && !flagOn(rest, field::lheadl);
+        // tested a mask at a time, all in one test, the marks sorted out only
+        // when one is set.
+        const bool quiet = ((pos & maskOf(field::lchord)) | (acc & maskOf(kSingleAccidental)) | (orn & kOrnRoomMarks) |
+                            (mark & kMarkRoomMarks) | (rest & maskOf(field::lheadl))) == 0;
         const bool aftPrev = ip > 1 && (all.iposbm(ivx, ip - 1) & kAfterGraceMarks) != 0;
         // Of a shifted head, a flag and a dot before the note only the first
         // counts, so the later ones are looked at only when needed.
