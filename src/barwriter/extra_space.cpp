@@ -32,6 +32,17 @@ constexpr BitField kOrnRightParen{1, 13};
 constexpr BitField kOrnCautionary{1, 31};
 constexpr BitField kSingleAccidental{2, 0};  // accidental code of a single note
 constexpr BitField kChordAccidental{3, 0};   // accidental code of a chord's main note
+// The bits of a field within its word.
+constexpr std::int32_t maskOf(BitField f) {
+    return static_cast<std::int32_t>(((std::uint32_t{1} << f.width) - 1) << f.shift);
+}
+// The ornament word's marks that may ask for room before their note
+// (accidental-like mark, arpeggio, user space), and the note word's (grace
+// group, clef change).
+constexpr std::int32_t kOrnRoomMarks = maskOf(kOrnAccidental) | maskOf(field::larpegg) | maskOf(field::lspcbef);
+constexpr std::int32_t kMarkRoomMarks = maskOf(field::lgrace) | maskOf(field::lclefch);
+constexpr std::int32_t kRepeatMarks = maskOf(field::lrepl) | maskOf(field::lrepr);  // repeat signs at the note
+constexpr std::int32_t kAfterGraceMarks = maskOf(field::laftgra) | maskOf(field::laftgrw);  // an after-grace group
 constexpr float kReducedStaff = 0.8f;        // note-head width factor of a reduced staff
 constexpr float kCautionFactor = 1.4f;       // a cautionary accidental is wider
 constexpr float kShiftUnit = 0.05f;          // accidental shifts are in twentieths of a note head
@@ -177,10 +188,15 @@ void prescanSegment(int iseg, const BarArrays& bar) {
     barcall.itkey = -1;
     const float tol = comtol.comptol;
     const float hd = comask.hdwidth;
-    for (int j = bar.ndxsegbeg(iseg); j <= bar.ndxsegend(iseg); ++j) {
+    // Nothing the scan calls moves the segment's end, the staff count or
+    // whether the segment changes clef: they are read once.
+    const int jend = bar.ndxsegend(iseg);
+    const int nstaves = all.nstaves;
+    const bool clefseg = barcall.clefseg;
+    for (int j = bar.ndxsegbeg(iseg); j <= jend; ++j) {
         const int ivx = all.ivxpos(j);
         const int ip = all.ippos(j);
-        const int iv = ivx <= all.nstaves ? ivx : staffOfVoice(ivx);  // a first voice is its staff
+        const int iv = ivx <= nstaves ? ivx : staffOfVoice(ivx);  // a first voice is its staff
         const std::int32_t acc = all.iaccflg(ivx, ip);
         const std::int32_t orn = all.iornflg(ivx, ip);
         const std::int32_t mark = all.marknote(ivx, ip);
@@ -188,44 +204,52 @@ void prescanSegment(int iseg, const BarArrays& bar) {
         const std::int32_t rest = all.irestflg(ivx, ip);
         const bool chord = flagOn(pos, field::lchord);
 
-        // 2. The pre-scan follows the voice's beams itself.
-        if (bar.nbeamgrp(ivx) > 0 && barcall.kbmscan(ivx) <= bar.nbeamgrp(ivx) &&
-            all.ipbmfst(ivx, barcall.kbmscan(ivx)) == ip) {
+        // 2. The pre-scan follows the voice's beams itself: the voice's beam
+        // counter and whether it is inside that beam are taken once per note
+        // and stored back only when they change.
+        const int nbeams = bar.nbeamgrp(ivx);
+        const int kbm = barcall.kbmscan(ivx);
+        bool inbeam = barcall.inbmscan(ivx) != 0;
+        if (nbeams > 0 && kbm <= nbeams && all.ipbmfst(ivx, kbm) == ip) {
+            inbeam = true;
             barcall.inbmscan(ivx) = 1;
         }
         // 3. The room a chord's accidentals need.
         int iaccroom = 0;
         if (chord) {
-            const char stem = barcall.inbmscan(ivx) != 0 ? all.ulbeam(ivx, barcall.kbmscan(ivx))
-                                                         : udqq(all.levnote(ivx, ip), ncmid(iv, ip), mark,
-                                                                commvl.nvmx(iv), ivx, all.nstaves);
+            const char stem = inbeam ? all.ulbeam(ivx, kbm)
+                                     : udqq(all.levnote(ivx, ip), ncmid(iv, ip), mark, commvl.nvmx(iv), ivx,
+                                            all.nstaves);
             precrd(ivx, ip, stem, false, iaccroom);
         }
         // 4.
-        if (barcall.inbmscan(ivx) != 0 && all.ipbmlst(ivx, barcall.kbmscan(ivx)) == ip) {
+        if (inbeam && all.ipbmlst(ivx, kbm) == ip) {
             barcall.inbmscan(ivx) = 0;
-            ++barcall.kbmscan(ivx);
+            barcall.kbmscan(ivx) = kbm + 1;
         }
         // 5. The reasons for space.
         const bool hidden = flagOn(acc, field::lacchid);
-        const bool single = getField(acc, kSingleAccidental) != 0 && !hidden && !chord;
-        const bool accidental = single || flagOn(orn, kOrnAccidental);
         bool chordacc = chord && getField(acc, kChordAccidental) != 0 && !hidden;
         bool arpeggio = flagOn(orn, field::larpegg);
         if (chord) chkarp(ivx, ip, chordacc, arpeggio);
-        if (ivx == 1 && (flagOn(mark, field::lrepl) || flagOn(mark, field::lrepr))) barcall.itrpt = nint(all.tpos(j));
+        if (ivx == 1 && (mark & kRepeatMarks) != 0) barcall.itrpt = nint(all.tpos(j));
         if (ivx == 1 && flagOn(pos, field::lkeychg)) barcall.itkey = nint(all.tpos(j));
-        const bool aftPrev = ip > 1 && (flagOn(all.iposbm(ivx, ip - 1), field::laftgra) ||
-                                        flagOn(all.iposbm(ivx, ip - 1), field::laftgrw));
-        const bool grace = (flagOn(mark, field::lgrace) && !flagOn(pos, field::laftgra) &&
-                            !flagOn(pos, field::laftgrw)) ||
-                           aftPrev;
-        const bool clef = barcall.clefseg && flagOn(mark, field::lclefch);
+        // A single note none of whose own marks asks for room: its words are
+        // tested a mask at a time, all in one test, the marks sorted out only
+        // when one is set.
+        const bool quiet = ((pos & maskOf(field::lchord)) | (acc & maskOf(kSingleAccidental)) | (orn & kOrnRoomMarks) |
+                            (mark & kMarkRoomMarks) | (rest & maskOf(field::lheadl))) == 0;
+        const bool aftPrev = ip > 1 && (all.iposbm(ivx, ip - 1) & kAfterGraceMarks) != 0;
         // Of a shifted head, a flag and a dot before the note only the first
         // counts, so the later ones are looked at only when needed.
         const bool headshift = ip > 1 && flagOn(all.irestflg(ivx, ip - 1), field::lheadr);
         const bool flag = !headshift && ip > 1 && previousFlag(ivx, iv, ip, bar);
         const bool dot = !headshift && !flag && ip > 1 && isdotted(all.lennote, ivx, ip - 1);
+        if (quiet && !aftPrev && !headshift && !flag && !dot) continue;
+        const bool single = getField(acc, kSingleAccidental) != 0 && !hidden && !chord;
+        const bool accidental = single || flagOn(orn, kOrnAccidental);
+        const bool grace = (flagOn(mark, field::lgrace) && (pos & kAfterGraceMarks) == 0) || aftPrev;
+        const bool clef = clefseg && flagOn(mark, field::lclefch);
         const bool usersp = flagOn(orn, field::lspcbef);
         const bool headleft = flagOn(rest, field::lheadl);
         if (!accidental && !grace && !clef && !flag && !headshift && !dot && !usersp && !arpeggio && !headleft &&
