@@ -120,14 +120,17 @@ void writeMidiFile(const RunState& run) {
     printl("Writing " + name);
     const std::string bytes = writemidi(run.jobnameq, run.lenjob);
     OutputFile midiFile(name);
-    bool written = midiFile.isOpen();
+    const bool opened = midiFile.isOpen();
+    bool written = opened;
     if (written) {
         midiFile.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         written = midiFile.close();
     }
     if (!written) {
+        // Only a file this run wrote a part of goes: a path that could not
+        // be opened (a folder of that name, say) is left as it was.
         std::error_code ec;
-        std::filesystem::remove(name, ec);
+        if (opened) std::filesystem::remove(name, ec);
         printl("Cannot write the MIDI file " + name);
         stop1();
     }

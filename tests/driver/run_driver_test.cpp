@@ -156,5 +156,16 @@ TEST(OutputFiles, ARunOverTheFilesOfAnEarlierRunLeavesWhatAFreshRunLeaves) {
     EXPECT_EQ(filesIn(rerun), expected);
 }
 
+TEST(OutputFiles, AMidiFileThatCannotBeWrittenEndsTheRunAndLeavesThePathAsItWas) {
+    test::Harness h;
+    const std::string score =
+        "2 2 4 4 4 4 0 0 1 1 20 0\nBass\nFlute\nbt\n./\nIt100i43flv90:120b30:90 c4 g c g /\nc8 d e f g a b c /\n";
+    const auto dir = h.dir() / "run";
+    std::filesystem::create_directories(dir / "song.mid");  // a folder where the MIDI file would go
+    EXPECT_EQ(runIn(dir, score), 1);
+    EXPECT_NE(h.console().find(" Cannot write the MIDI file song.mid\n"), std::string::npos) << h.console();
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "song.mid"));
+}
+
 }  // namespace
 }  // namespace zvk
