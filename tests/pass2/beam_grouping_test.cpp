@@ -377,14 +377,20 @@ TEST(Findbeam, ABarLongerThanTheSlotsIsLeftUnbeamed) {
     EXPECT_EQ(h.console(), "");
 }
 
-TEST(Findbeam, SlotsTakenByForcedBeamsAreLeftOut) {
-    test::Harness h;
+// One staff of eight eighths in a bar of 4/4; returns the bar's beam groups.
+int eightEighthsInFourFour() {
     oneStaff();
     setVoice(1, std::vector<Note>(8, Note{8}));
     all.lbarcur = 64;
     int num = 4;
     int ngrpbar = 0;
     setmeter(num, 4, combeam.ibmkind, ngrpbar);
+    return ngrpbar;
+}
+
+TEST(Findbeam, SlotsTakenByForcedBeamsAreLeftOut) {
+    test::Harness h;
+    const int ngrpbar = eightEighthsInFourFour();
     BeamCountTable nbeamgrp;
     SlotMaskTable mapfb;
     // A forced beam over the first two eighths, already recorded.
@@ -404,12 +410,7 @@ TEST(Findbeam, SlotsTakenByForcedBeamsAreLeftOut) {
 // recorded them.
 TEST(Findbeam, TheBeamsChosenAreNotedAndRecordedAgainInOrder) {
     test::Harness h;
-    oneStaff();
-    setVoice(1, std::vector<Note>(8, Note{8}));
-    all.lbarcur = 64;
-    int num = 4;
-    int ngrpbar = 0;
-    setmeter(num, 4, combeam.ibmkind, ngrpbar);
+    const int ngrpbar = eightEighthsInFourFour();
     BeamCountTable nbeamgrp;
     const SlotMaskTable mapfb;
     BeamChoice chosen;
