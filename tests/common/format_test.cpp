@@ -97,6 +97,19 @@ TEST(TexField, ARepeatedValueGivesTheSameText) {
     }
 }
 
+// Each value in 24 columns with 0 to maxDecimals decimals, as printf's
+// "%.*E" writes it.
+void expectPrintfExp(const std::vector<float>& values, int maxDecimals) {
+    char ref[128];
+    for (float v : values) {
+        for (int d = 0; d <= maxDecimals; ++d) {
+            std::snprintf(ref, sizeof ref, "%.*E", d, static_cast<double>(v));
+            const std::string want = std::string(24 - std::string(ref).size(), ' ') + ref;
+            ASSERT_EQ(fmtExp(v, 24, d), want) << v << " with " << d << " decimals";
+        }
+    }
+}
+
 TEST(ExpField, WritesWhatPrintfWrites) {
     std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 9.9999995f, 99999.5f, 1.25e-3f, 3.4e38f, 1.0e-45f,
                                  1.17549435e-38f, -2.5e17f, 12.345678f, 0.125f, 1234.5f};
@@ -106,14 +119,7 @@ TEST(ExpField, WritesWhatPrintfWrites) {
         const auto v = std::bit_cast<float>(seed);
         if (std::isfinite(v)) values.push_back(v);
     }
-    char ref[128];
-    for (float v : values) {
-        for (int d = 0; d <= 9; ++d) {
-            std::snprintf(ref, sizeof ref, "%.*E", d, static_cast<double>(v));
-            const std::string want = std::string(24 - std::string(ref).size(), ' ') + ref;
-            ASSERT_EQ(fmtExp(v, 24, d), want) << v << " with " << d << " decimals";
-        }
-    }
+    expectPrintfExp(values, 9);
 }
 
 // Every size of significand at the exponents the layout's values take,
@@ -137,14 +143,7 @@ TEST(ExpField, RoundsExactlyAsPrintfDoesAtEveryMagnitude) {
         const int shift = static_cast<int>(seed % 90U) - 60;
         values.push_back(std::ldexp(static_cast<float>(seed >> 8), shift) * ((seed & 1U) != 0 ? -1.0f : 1.0f));
     }
-    char ref[128];
-    for (float v : values) {
-        for (int d = 0; d <= 12; ++d) {
-            std::snprintf(ref, sizeof ref, "%.*E", d, static_cast<double>(v));
-            const std::string want = std::string(24 - std::string(ref).size(), ' ') + ref;
-            ASSERT_EQ(fmtExp(v, 24, d), want) << v << " with " << d << " decimals";
-        }
-    }
+    expectPrintfExp(values, 12);
     EXPECT_EQ(fmtExp(9.9999995f, 12, 3), "   1.000E+01");
     EXPECT_EQ(fmtExp(0.125f, 12, 1), "     1.2E-01");
 }
